@@ -1,0 +1,92 @@
+#include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace Engine {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LogFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("spirel_log_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        Log::SetFile({});
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(LogFile, WritesLinesWithLevelsUntilFileOutputStops)
+{
+    const auto path = dir_ / "logs" / "spirel.log"; // missing folders are created
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Info("race started");
+    Log::Warning("lap time clamped");
+    ASSERT_TRUE(Log::SetFile({}));
+    Log::Error("after the file was closed");
+
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("[info] race started"), std::string::npos) << text;
+    EXPECT_NE(text.find("[warning] lap time clamped"), std::string::npos) << text;
+    EXPECT_EQ(text.find("after the file was closed"), std::string::npos) << text;
+}
+
+TEST_F(LogFile, SwitchingFilesTruncatesAndMovesOutput)
+{
+    const auto first = dir_ / "first.log";
+    const auto second = dir_ / "second.log";
+    std::ofstream(second) << "stale text from an earlier run\n";
+    ASSERT_TRUE(Log::SetFile(first));
+    Log::Info("one");
+    ASSERT_TRUE(Log::SetFile(second));
+    Log::Info("two");
+
+    EXPECT_NE(ReadFile(first).find("one"), std::string::npos);
+    EXPECT_EQ(ReadFile(first).find("two"), std::string::npos);
+    EXPECT_EQ(ReadFile(second).find("stale"), std::string::npos);
+    EXPECT_NE(ReadFile(second).find("two"), std::string::npos);
+}
+
+TEST_F(LogFile, UnopenablePathFailsLoudlyAndKeepsThePreviousFile)
+{
+    const auto path = dir_ / "kept.log";
+    ASSERT_TRUE(Log::SetFile(path));
+    // A regular file where a folder should be: the log cannot be created below it.
+    std::ofstream(dir_ / "not_a_dir") << "x";
+    LogCapture capture;
+    EXPECT_FALSE(Log::SetFile(dir_ / "not_a_dir" / "spirel.log"));
+    EXPECT_TRUE(capture.Contains(Log::Level::Error, "not_a_dir"));
+    Log::Info("still here");
+    EXPECT_NE(ReadFile(path).find("still here"), std::string::npos);
+}
+
+TEST(Log, ConsoleLevelDoesNotFilterCaptures)
+{
+    Log::SetConsoleLevel(Log::Level::Off);
+    LogCapture capture;
+    Log::Info("quiet on the console");
+    Log::SetConsoleLevel(Log::Level::Info);
+    EXPECT_TRUE(capture.Contains(Log::Level::Info, "quiet on the console"));
+}
+
+} // namespace
+} // namespace Engine
