@@ -1,0 +1,69 @@
+#include "engine/scene/Object.h"
+
+#include <vector>
+
+namespace Engine {
+namespace {
+
+struct Slot {
+    std::uint32_t generation = 1;
+    bool used = false;
+};
+
+// Main thread only, like everything that touches scene objects.
+struct Registry {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::uint32_t alive = 0;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+Object::Object()
+{
+    Registry& r = TheRegistry();
+    std::uint32_t slot;
+    if (!r.freeSlots.empty()) {
+        slot = r.freeSlots.back();
+        r.freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(r.slots.size());
+        r.slots.push_back(Slot{});
+    }
+    r.slots[slot].used = true;
+    r.alive += 1;
+    _id = ObjectId{slot, r.slots[slot].generation};
+}
+
+Object::~Object() { Retire(); }
+
+void Object::Retire()
+{
+    if (!IsAlive(_id)) {
+        return;
+    }
+    Registry& r = TheRegistry();
+    Slot& slot = r.slots[_id.slot];
+    slot.used = false;
+    slot.generation += 1;
+    r.freeSlots.push_back(_id.slot);
+    r.alive -= 1;
+}
+
+bool Object::IsAlive() const { return IsAlive(_id); }
+
+bool Object::IsAlive(ObjectId id)
+{
+    const Registry& r = TheRegistry();
+    return id.slot < r.slots.size() && r.slots[id.slot].used && r.slots[id.slot].generation == id.generation;
+}
+
+std::uint32_t Object::AliveCount() { return TheRegistry().alive; }
+
+} // namespace Engine

@@ -1,0 +1,512 @@
+#include "engine/scene/World.h"
+
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Engine {
+namespace {
+
+World* g_world = nullptr;
+
+// Snapshots keep iteration safe while lifecycle calls add, remove or destroy objects and components.
+std::vector<Handle<Component>> SnapshotComponents(const SceneObject& object)
+{
+    std::vector<Handle<Component>> list;
+    list.reserve(object.Components().size());
+    for (const auto& c : object.Components()) {
+        list.emplace_back(c.get());
+    }
+    return list;
+}
+
+std::vector<Handle<SceneObject>> SnapshotChildren(const Transform& transform)
+{
+    std::vector<Handle<SceneObject>> list;
+    list.reserve(transform.ChildCount());
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        list.emplace_back(&transform.GetChild(i).GetSceneObject());
+    }
+    return list;
+}
+
+} // namespace
+
+World::World()
+{
+    _persistent = &CreateScene("DontDestroyOnLoad");
+    _active = &CreateScene("Untitled");
+    g_world = this;
+}
+
+World::~World()
+{
+    _routines.StopAll();
+    // Tear down scene by scene so OnDestroy runs while everything else still exists.
+    while (!_scenes.empty()) {
+        UnloadScene(*_scenes.back());
+    }
+    ReleaseDestroyed();
+    if (g_world == this) {
+        g_world = nullptr;
+    }
+}
+
+World& World::Current()
+{
+    assert(g_world && "no world exists");
+    return *g_world;
+}
+
+bool World::Exists() { return g_world != nullptr; }
+
+std::vector<Scene*> World::LoadedScenes() const
+{
+    std::vector<Scene*> list;
+    for (const auto& s : _scenes) {
+        if (s->IsLoaded()) {
+            list.push_back(s.get());
+        }
+    }
+    return list;
+}
+
+Scene* World::FindScene(const std::string& name) const
+{
+    for (const auto& s : _scenes) {
+        if (s->Name() == name) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+Scene& World::CreateScene(std::string name, bool loaded)
+{
+    _scenes.push_back(std::make_unique<Scene>(std::move(name)));
+    _scenes.back()->_loaded = loaded;
+    return *_scenes.back();
+}
+
+void World::SetActiveScene(Scene& scene) { _active = &scene; }
+
+void World::FinishLoading(Scene& scene) { scene._loaded = true; }
+
+void World::UnloadScene(Scene& scene)
+{
+    while (!scene._roots.empty()) {
+        DestroyImmediate(*scene._roots.back());
+    }
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) {
+        return;
+    }
+    _sceneGraveyard.push_back(std::move(*it));
+    _scenes.erase(it);
+    if (_active == &scene) {
+        _active = nullptr;
+        for (const auto& s : _scenes) {
+            if (s.get() != _persistent) {
+                _active = s.get();
+            }
+        }
+        if (!_active && !_scenes.empty()) {
+            _active = _persistent;
+        }
+    }
+    if (_persistent == &scene) {
+        _persistent = nullptr;
+    }
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent, Scene* scene)
+{
+    auto object = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *object;
+    if (parent) {
+        SceneObject& parentObject = parent->GetSceneObject();
+        ref._parent = &parentObject;
+        ref._scene = parentObject._scene;
+        ref._activeInHierarchy = parentObject._activeInHierarchy;
+        parentObject._children.push_back(std::move(object));
+    } else {
+        Scene& target = scene ? *scene : ActiveScene();
+        ref._scene = &target;
+        ref._activeInHierarchy = true;
+        target._roots.push_back(std::move(object));
+    }
+    return ref;
+}
+
+Component& World::Attach(SceneObject& object, std::unique_ptr<Component> component)
+{
+    Component& ref = *component;
+    ref._object = &object;
+    ref._worldIndex = _components.size();
+    _components.push_back(&ref);
+    object._components.push_back(std::move(component));
+    if (object._activeInHierarchy && _constructionDepth == 0) {
+        Wake(ref);
+    }
+    return ref;
+}
+
+void World::Wake(Component& component)
+{
+    ObjectId id = component.Id();
+    if (!component._awakened) {
+        component._awakened = true;
+        component.Awake();
+        if (!Object::IsAlive(id)) {
+            return;
+        }
+    }
+    if (component._enabled && !component._live && component.GetSceneObject()._activeInHierarchy) {
+        component._live = true;
+        component.OnEnable();
+    }
+}
+
+void World::SetEnabled(Component& component, bool enabled)
+{
+    if (component._enabled == enabled || component._destroyed) {
+        component._enabled = enabled;
+        return;
+    }
+    component._enabled = enabled;
+    if (!component._awakened || !component.GetSceneObject()._activeInHierarchy) {
+        return;
+    }
+    if (enabled && !component._live) {
+        component._live = true;
+        component.OnEnable();
+    } else if (!enabled && component._live) {
+        component._live = false;
+        component.OnDisable();
+    }
+}
+
+void World::SetActive(SceneObject& object, bool active)
+{
+    if (object._destroyed) {
+        return;
+    }
+    object._activeSelf = active;
+    Refresh(object);
+}
+
+void World::Refresh(SceneObject& object)
+{
+    bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
+    bool now = object._activeSelf && parentActive;
+    if (now == object._activeInHierarchy) {
+        return;
+    }
+    object._activeInHierarchy = now;
+    if (now) {
+        BecameActive(object);
+    } else {
+        BecameInactive(object);
+    }
+}
+
+void World::BecameActive(SceneObject& object)
+{
+    if (_constructionDepth == 0) {
+        Handle<SceneObject> self(&object);
+        for (const auto& handle : SnapshotComponents(object)) {
+            if (Component* c = handle.Get()) {
+                Wake(*c);
+            }
+            // An Awake or OnEnable may have switched its own object off again, or destroyed it.
+            if (!self || !object._activeInHierarchy) {
+                return;
+            }
+        }
+    }
+    for (const auto& handle : SnapshotChildren(object.GetTransform())) {
+        if (SceneObject* child = handle.Get()) {
+            Refresh(*child);
+        }
+        if (!object._activeInHierarchy) {
+            return;
+        }
+    }
+}
+
+void World::BecameInactive(SceneObject& object)
+{
+    for (const auto& handle : SnapshotComponents(object)) {
+        Component* c = handle.Get();
+        if (c && c->_live) {
+            c->_live = false;
+            c->OnDisable();
+        }
+        if (object._activeInHierarchy) {
+            return; // switched back on from inside OnDisable; that call has done the rest
+        }
+    }
+    _routines.StopOnObject(object);
+    for (const auto& handle : SnapshotChildren(object.GetTransform())) {
+        if (SceneObject* child = handle.Get()) {
+            Refresh(*child);
+        }
+    }
+}
+
+void World::Activate(SceneObject& root)
+{
+    // Built inside a construction scope: flags are set, nobody is awake yet.
+    if (!root._activeInHierarchy) {
+        return;
+    }
+    Handle<SceneObject> self(&root);
+    for (const auto& handle : SnapshotComponents(root)) {
+        if (Component* c = handle.Get()) {
+            Wake(*c);
+        }
+        if (!self || !root._activeInHierarchy) {
+            return;
+        }
+    }
+    for (const auto& handle : SnapshotChildren(root.GetTransform())) {
+        if (SceneObject* child = handle.Get()) {
+            Activate(*child);
+        }
+        if (!self || !root._activeInHierarchy) {
+            return;
+        }
+    }
+}
+
+void World::SetScene(SceneObject& object, Scene* scene)
+{
+    object._scene = scene;
+    for (auto& child : object._children) {
+        SetScene(*child, scene);
+    }
+}
+
+std::unique_ptr<SceneObject> World::Detach(SceneObject& object)
+{
+    auto& siblings = object._parent ? object._parent->_children : object._scene->_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == siblings.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
+void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays)
+{
+    if (object._destroyed || parent == object._parent) {
+        return;
+    }
+    if (parent && (parent == &object || parent->GetTransform().IsChildOf(object.GetTransform()))) {
+        Log::Error("Cannot parent '" + object.Name() + "' under itself or one of its children");
+        return;
+    }
+    Vec3 position = object.GetTransform().Position();
+    Quat rotation = object.GetTransform().Rotation();
+    std::unique_ptr<SceneObject> owned = Detach(object);
+    if (!owned) {
+        return;
+    }
+    if (parent) {
+        object._parent = parent;
+        SetScene(object, parent->_scene);
+        parent->_children.push_back(std::move(owned));
+    } else {
+        object._parent = nullptr;
+        object._scene->_roots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetRotation(rotation);
+    }
+    Refresh(object);
+}
+
+void World::MarkPersistent(SceneObject& object)
+{
+    SceneObject* root = &object;
+    while (root->_parent) {
+        root = root->_parent;
+    }
+    if (root->_scene == _persistent || root->_destroyed) {
+        return;
+    }
+    std::unique_ptr<SceneObject> owned = Detach(*root);
+    if (!owned) {
+        return;
+    }
+    SetScene(*root, _persistent);
+    _persistent->_roots.push_back(std::move(owned));
+}
+
+void World::Destroy(SceneObject& object)
+{
+    if (!object._destroyed) {
+        _pendingDestroy.emplace_back(static_cast<Object*>(&object));
+    }
+}
+
+void World::Destroy(Component& component)
+{
+    if (!component._destroyed) {
+        _pendingDestroy.emplace_back(static_cast<Object*>(&component));
+    }
+}
+
+void World::TearDown(Component& component)
+{
+    if (component._destroyed) {
+        return;
+    }
+    component._destroyed = true;
+    if (component._live) {
+        component._live = false;
+        component.OnDisable();
+    }
+    _routines.StopHostedBy(component);
+    if (component._awakened) {
+        component.OnDestroy();
+    }
+    _components[component._worldIndex] = nullptr;
+    ++_componentHoles;
+    component.Retire();
+}
+
+void World::TearDown(SceneObject& object)
+{
+    object._destroyed = true;
+    for (const auto& handle : SnapshotComponents(object)) {
+        if (Component* c = handle.Get()) {
+            TearDown(*c);
+        }
+    }
+    for (const auto& handle : SnapshotChildren(object.GetTransform())) {
+        if (SceneObject* child = handle.Get()) {
+            TearDown(*child);
+        }
+    }
+    object._activeInHierarchy = false;
+    object.Retire();
+}
+
+void World::DestroyImmediate(SceneObject& object)
+{
+    if (object._destroyed) {
+        return;
+    }
+    TearDown(object);
+    if (std::unique_ptr<SceneObject> owned = Detach(object)) {
+        _graveyard.push_back(std::move(owned));
+    }
+}
+
+void World::DestroyImmediate(Component& component)
+{
+    if (component._destroyed) {
+        return;
+    }
+    TearDown(component);
+    auto& list = component.GetSceneObject()._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        _graveyard.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void World::StartIfNeeded(Component& component)
+{
+    if (component._started || !component._live) {
+        return;
+    }
+    component._started = true;
+    component.Start();
+}
+
+void World::RunStarts()
+{
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* c = _components[i]) {
+            StartIfNeeded(*c);
+        }
+    }
+}
+
+void World::RunFixedUpdate()
+{
+    RunStarts();
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) {
+            c->FixedUpdate();
+        }
+    }
+}
+
+void World::RunUpdate()
+{
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) {
+            c->Update();
+        }
+    }
+}
+
+void World::RunLateUpdate()
+{
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) {
+            c->LateUpdate();
+        }
+    }
+}
+
+void World::RunDeferredDestroys()
+{
+    // OnDestroy may ask for more destruction; that joins this pass.
+    for (std::size_t i = 0; i < _pendingDestroy.size(); ++i) {
+        Object* target = _pendingDestroy[i].Get();
+        if (auto* object = dynamic_cast<SceneObject*>(target)) {
+            DestroyImmediate(*object);
+        } else if (auto* component = dynamic_cast<Component*>(target)) {
+            DestroyImmediate(*component);
+        }
+    }
+    _pendingDestroy.clear();
+}
+
+void World::ReleaseDestroyed()
+{
+    // Destructors of released objects never call back into the world, so this loop is stable.
+    _graveyard.clear();
+    _sceneGraveyard.clear();
+    if (_componentHoles > 0) {
+        std::erase(_components, nullptr);
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            _components[i]->_worldIndex = i;
+        }
+        _componentHoles = 0;
+    }
+}
+
+void Destroy(SceneObject& object) { World::Current().Destroy(object); }
+void Destroy(Component& component) { World::Current().Destroy(component); }
+void DestroyImmediate(SceneObject& object) { World::Current().DestroyImmediate(object); }
+void DestroyImmediate(Component& component) { World::Current().DestroyImmediate(component); }
+void MarkPersistent(SceneObject& object) { World::Current().MarkPersistent(object); }
+
+} // namespace Engine
