@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace App {
+
+/// Tells the person at the terminal what a headless run did: the boot, scene switches and the game
+/// states entered. Each line also goes to the log.
+class HeadlessReport {
+public:
+    /// After the first scene has loaded: lists the services it created and follows scene loads.
+    void AfterBoot();
+    /// After each frame: notes a new game state.
+    void AfterFrame();
+    /// True if a scene load has failed.
+    bool SawFailure() const { return _failed; }
+    std::string Summary(int frames) const;
+
+    static void Say(const std::string& line);
+
+private:
+    std::optional<int> _lastState;
+    bool _failed = false;
+};
+
+} // namespace App

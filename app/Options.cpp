@@ -1,0 +1,39 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace App {
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exitCode)
+{
+    Options options;
+    CLI::App cli{"spirel: a spring toy flips down a staircase, racing a bot to the finish."};
+    cli.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
+    int frames = 0;
+    auto* framesOption = cli.add_option("--frames", frames, "Number of frames to run headless")
+                             ->check(CLI::Range(1, 100000000));
+    std::uint32_t seed = 0;
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source, so a run replays exactly");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Where progress and logs are kept (default $SPIREL_DATA_DIR, else $XDG_DATA_HOME/spirel)");
+    cli.add_option("--content-dir", options.contentDir, "Where the game's content is read from")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return std::nullopt;
+    }
+    if (framesOption->count() > 0) {
+        options.frames = frames;
+    }
+    if (seedOption->count() > 0) {
+        options.seed = seed;
+    }
+    exitCode = 0;
+    return options;
+}
+
+} // namespace App

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+/// What the command line asked for.
+struct Options {
+    bool headless = false;
+    /// Frames to run headless; none: the demo's own length.
+    std::optional<int> frames;
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+    bool checkContent = false;
+};
+
+/// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,
+/// non-zero for an error, whose message has been printed).
+std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exitCode);
+
+} // namespace App
