@@ -1,0 +1,98 @@
+#include "engine/analytics/EventsJournal.h"
+
+#include "engine/json/JsonSerializer.h"
+#include "engine/log/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+std::string IsoUtc(std::chrono::system_clock::time_point when)
+{
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
+    return text;
+}
+
+} // namespace
+
+EventsJournal::EventsJournal(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+EventsJournal& EventsJournal::Shared()
+{
+    // Leaked on purpose: stand-ins flushing from static destructors at exit still find it.
+    static EventsJournal* shared = new EventsJournal();
+    return *shared;
+}
+
+void EventsJournal::SetDirectory(std::filesystem::path directory)
+{
+    std::lock_guard lock(mutex_);
+    directory_ = std::move(directory);
+}
+
+std::filesystem::path EventsJournal::FilePath() const
+{
+    std::lock_guard lock(mutex_);
+    return directory_.empty() ? std::filesystem::path() : directory_ / "events.jsonl";
+}
+
+void EventsJournal::Append(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    std::lock_guard lock(mutex_);
+    if (directory_.empty()) {
+        memory_.insert(memory_.end(), lines.begin(), lines.end());
+        return;
+    }
+    const std::filesystem::path path = directory_ / "events.jsonl";
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec); // a failure shows up as the open failing
+
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "ab"), &std::fclose);
+    bool written = file != nullptr;
+    for (const std::string& line : lines) {
+        if (!written)
+            break;
+        written = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size() && std::fputc('\n', file.get()) != EOF;
+    }
+    // Flushed at once: these lines are what a crash report or a scenario test reads afterwards.
+    written = written && std::fflush(file.get()) == 0;
+    if (!written)
+        Log::Warning("Cannot write " + std::to_string(lines.size()) + " event(s) to '" + path.string() +
+                     "': " + std::strerror(errno) + "; they are dropped");
+}
+
+std::vector<std::string> EventsJournal::Events() const
+{
+    std::lock_guard lock(mutex_);
+    return memory_;
+}
+
+std::string EventsJournal::EventLine(std::string_view name, const JsonValue& params,
+                                     std::chrono::system_clock::time_point when)
+{
+    JsonValue line;
+    line["event"] = name;
+    if (!params.IsNull())
+        line["params"] = params;
+    line["time"] = IsoUtc(when);
+    return JsonSerializer::ToJson(line);
+}
+
+void SetEventsDirectory(const std::filesystem::path& directory) { EventsJournal::Shared().SetDirectory(directory); }
+
+} // namespace Engine
