@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Handle.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@ namespace Engine {
 
 class World;
 class Scene;
+class SceneObject;
 
 /// Progress of one background scene load. The frame loop advances it; game code only reads it.
 class AsyncSceneLoad {
@@ -58,6 +61,12 @@ public:
     void AdvanceLoads();
 
 private:
+    void Advance(const std::shared_ptr<AsyncSceneLoad>& load);
+    /// Ends a load that did not make it: its half-built scene goes, the active scene stays.
+    void End(AsyncSceneLoad& load, const std::string& error);
+    /// The old active scene goes (the persistent one stays), the new one becomes active and wakes.
+    void SwapIn(Scene& scene, const std::vector<Handle<SceneObject>>& roots);
+
     World& _world;
     std::vector<std::shared_ptr<AsyncSceneLoad>> _loads;
 };

@@ -11,6 +11,7 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+class FieldVisitor;
 
 /// Behaviour attached to a scene object. The engine calls the hooks below; game code overrides them.
 ///
@@ -41,6 +42,9 @@ public:
     /// First component of type T on the same object, or null.
     template <class T>
     T* GetComponent() const;
+
+    /// Declares the fields content files may set; a derived type calls its base's Fields first.
+    virtual void Fields(FieldVisitor& v) {}
 
 protected:
     Component() = default;

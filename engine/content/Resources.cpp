@@ -1,0 +1,259 @@
+#include "engine/content/Resources.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/FieldReader.h"
+#include "engine/content/TreeBuilder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#ifndef SPIREL_DEFAULT_CONTENT_DIR
+#define SPIREL_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cache {
+    std::optional<fs::path> root;
+    std::map<std::string, std::shared_ptr<ObjectTemplate>> templates;
+    std::map<std::string, std::shared_ptr<SettingsAsset>> settings;
+    // Files whose load is under way: a template or asset reached again through its own references gets
+    // the instance being built instead of starting over.
+    std::map<std::string, std::shared_ptr<ObjectTemplate>> templatesInProgress;
+    std::map<std::string, std::shared_ptr<SettingsAsset>> settingsInProgress;
+};
+
+Cache& TheCache()
+{
+    static Cache cache;
+    return cache;
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+template <class Map>
+bool DropUnused(Map& map)
+{
+    bool dropped = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.use_count() == 1) {
+            it = map.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+} // namespace
+
+void Resources::SetContentRoot(const std::filesystem::path& root)
+{
+    ClearCache();
+    TheCache().root = root;
+}
+
+std::filesystem::path Resources::ContentRoot()
+{
+    Cache& cache = TheCache();
+    if (!cache.root) {
+        const char* fromEnvironment = std::getenv("SPIREL_CONTENT_DIR");
+        cache.root = (fromEnvironment && *fromEnvironment) ? fs::path(fromEnvironment) : fs::path(SPIREL_DEFAULT_CONTENT_DIR);
+    }
+    return *cache.root;
+}
+
+void Resources::RequireContentRoot()
+{
+    const fs::path root = ContentRoot();
+    std::error_code error;
+    if (!fs::is_directory(root, error)) {
+        throw ContentError("", "", "", "content root \"" + root.string() + "\" is missing or not a directory");
+    }
+    fs::directory_iterator probe(root, error);
+    if (error) {
+        throw ContentError("", "", "", "content root \"" + root.string() + "\" cannot be read: " + error.message());
+    }
+}
+
+std::string Resources::FindFile(const std::string& path, const std::string& folder)
+{
+    RequireContentRoot();
+    const fs::path root = ContentRoot();
+    std::string relative = EndsWith(path, ".json") ? path : path + ".json";
+    while (!relative.empty() && relative.front() == '/') {
+        relative.erase(0, 1);
+    }
+    for (const fs::path& candidate : {fs::path(relative), fs::path(folder) / relative}) {
+        std::error_code error;
+        fs::path normal = candidate.lexically_normal();
+        if (fs::is_regular_file(root / normal, error)) {
+            return normal.generic_string();
+        }
+    }
+    return {};
+}
+
+std::string Resources::ReadText(const std::string& file)
+{
+    std::ifstream stream(ContentRoot() / file, std::ios::binary);
+    if (!stream) {
+        std::error_code error;
+        const bool exists = fs::exists(ContentRoot() / file, error);
+        throw ContentError(file, "", "", exists ? "cannot read the file" : "no such file");
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (stream.bad()) {
+        throw ContentError(file, "", "", "cannot read the file");
+    }
+    return text.str();
+}
+
+std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& path)
+{
+    const std::string file = FindFile(path, "templates");
+    if (file.empty()) {
+        return nullptr;
+    }
+    Cache& cache = TheCache();
+    if (auto it = cache.templates.find(file); it != cache.templates.end()) {
+        return it->second;
+    }
+    if (auto it = cache.templatesInProgress.find(file); it != cache.templatesInProgress.end()) {
+        return it->second;
+    }
+    ContentValue root = ContentValue::Parse(ReadText(file), file);
+    if (!root.IsObject()) {
+        throw ContentError(file, "", "", FieldReader::Expected("an object entry", root));
+    }
+    auto objectTemplate = std::make_shared<ObjectTemplate>(file, std::move(root));
+    cache.templatesInProgress[file] = objectTemplate;
+    try {
+        TreeBuilder::TrialBuild("<check " + file + ">", [&](TreeBuilder& builder, Scene& scene) {
+            builder.BuildTemplate(*objectTemplate, nullptr, &scene);
+        });
+    } catch (...) {
+        TheCache().templatesInProgress.erase(file);
+        throw;
+    }
+    cache.templatesInProgress.erase(file);
+    cache.templates[file] = objectTemplate;
+    return objectTemplate;
+}
+
+std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, const std::string& wantedName,
+                                                       bool (*fits)(const SettingsAsset&))
+{
+    const std::string file = FindFile(path, "settings");
+    if (file.empty()) {
+        return nullptr;
+    }
+    auto check = [&](const std::shared_ptr<SettingsAsset>& asset) {
+        if (fits && !fits(*asset)) {
+            std::string held = SettingsRegistry::NameOf(*asset);
+            throw ContentError(file, "", "type",
+                               "holds a " + held + ", not " + (wantedName.empty() ? "the type asked for" : "a " + wantedName));
+        }
+        return asset;
+    };
+    Cache& cache = TheCache();
+    if (auto it = cache.settings.find(file); it != cache.settings.end()) {
+        return check(it->second);
+    }
+    if (auto it = cache.settingsInProgress.find(file); it != cache.settingsInProgress.end()) {
+        return check(it->second);
+    }
+
+    const ContentValue document = ContentValue::Parse(ReadText(file), file);
+    if (!document.IsObject()) {
+        throw ContentError(file, "", "", FieldReader::Expected("an object {\"type\": ...}", document));
+    }
+    const ContentValue* type = document.Find("type");
+    if (!type) {
+        throw ContentError(file, "", "type", "missing");
+    }
+    if (!type->IsString()) {
+        throw ContentError(file, "", "type", FieldReader::Expected("a type name", *type));
+    }
+    std::shared_ptr<SettingsAsset> asset = SettingsRegistry::Create(type->AsString());
+    if (!asset) {
+        throw ContentError(file, "", "type", "unknown settings type \"" + type->AsString() + "\"");
+    }
+    check(asset);
+
+    cache.settingsInProgress[file] = asset;
+    try {
+        FieldReader reader(document, FieldReader::Site{file, "", type->AsString()}, {"type"});
+        asset->Fields(reader);
+        reader.Finish();
+    } catch (...) {
+        TheCache().settingsInProgress.erase(file);
+        throw;
+    }
+    cache.settingsInProgress.erase(file);
+    cache.settings[file] = asset;
+    return asset;
+}
+
+std::vector<std::shared_ptr<ObjectTemplate>> Resources::LoadAllTemplatesMatching(bool (*matches)(const Component&))
+{
+    RequireContentRoot();
+    const fs::path root = ContentRoot();
+    std::vector<std::string> files;
+    std::error_code error;
+    if (fs::is_directory(root / "templates", error)) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / "templates")) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                files.push_back(entry.path().lexically_relative(root).generic_string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<std::shared_ptr<ObjectTemplate>> found;
+    for (const std::string& file : files) {
+        std::shared_ptr<ObjectTemplate> objectTemplate = LoadTemplate(file);
+        if (!objectTemplate) {
+            continue;
+        }
+        // A fresh, unattached instance answers "does this type implement T" without touching the world.
+        for (const std::string& typeName : objectTemplate->RootComponentTypes()) {
+            std::unique_ptr<Component> probe = ComponentRegistry::Create(typeName);
+            if (probe && matches(*probe)) {
+                found.push_back(objectTemplate);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void Resources::UnloadUnused()
+{
+    Cache& cache = TheCache();
+    // An asset may hold others; keep going until nothing more falls out.
+    while (DropUnused(cache.settings) | DropUnused(cache.templates)) {
+    }
+}
+
+void Resources::ClearCache()
+{
+    Cache& cache = TheCache();
+    cache.templates.clear();
+    cache.settings.clear();
+}
+
+} // namespace Engine
