@@ -1,7 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -72,11 +72,14 @@ void Error(std::string_view text) { Write(Level::Error, text); }
 
 bool SetFile(const std::filesystem::path& path)
 {
+    constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
     Backend& backend = GetBackend();
     std::shared_ptr<spdlog::sinks::sink> opened;
     if (!path.empty()) {
         try {
-            opened = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true);
+            // Appends, so the log of a run that crashed is still there at the next start; rotation
+            // keeps it bounded (the current file plus two older ones of at most MaxFileBytes each).
+            opened = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), MaxFileBytes, 2);
         } catch (const spdlog::spdlog_ex& e) {
             Error("Cannot open log file '" + path.string() + "': " + e.what());
             return false;

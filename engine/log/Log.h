@@ -23,7 +23,8 @@ void Error(std::string_view text);
 /// Logs text at level; Level::Off drops it.
 void Write(Level level, std::string_view text);
 
-/// Also writes every line to path (truncated on open, missing folders created), replacing any
+/// Also writes every line to path (appended, rotated at 4 MiB keeping two older files, missing folders
+/// created), replacing any
 /// earlier file. An empty path stops file output. Returns false, keeping the previous file, if path cannot be opened.
 bool SetFile(const std::filesystem::path& path);
 /// Lowest level shown on the console (default Info). The file and captures still get everything.

@@ -50,7 +50,7 @@ TEST_F(LogFile, WritesLinesWithLevelsUntilFileOutputStops)
     EXPECT_EQ(text.find("after the file was closed"), std::string::npos) << text;
 }
 
-TEST_F(LogFile, SwitchingFilesTruncatesAndMovesOutput)
+TEST_F(LogFile, SwitchingFilesAppendsAndMovesOutput)
 {
     const auto first = dir_ / "first.log";
     const auto second = dir_ / "second.log";
@@ -62,7 +62,8 @@ TEST_F(LogFile, SwitchingFilesTruncatesAndMovesOutput)
 
     EXPECT_NE(ReadFile(first).find("one"), std::string::npos);
     EXPECT_EQ(ReadFile(first).find("two"), std::string::npos);
-    EXPECT_EQ(ReadFile(second).find("stale"), std::string::npos);
+    // The earlier run's lines stay: a crash is investigated from them at the next start.
+    EXPECT_NE(ReadFile(second).find("stale"), std::string::npos);
     EXPECT_NE(ReadFile(second).find("two"), std::string::npos);
 }
 
