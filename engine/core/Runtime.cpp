@@ -2,6 +2,7 @@
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,6 +17,8 @@ Runtime::Runtime()
     assert(!g_runtime && "one runtime at a time");
     Time::Reset();
     _world = std::make_unique<World>();
+    _physics = std::make_unique<PhysicsWorld>();
+    AddSubsystem(*_physics);
     _tweens = std::make_unique<TweenManager>();
     _scenes = std::make_unique<SceneLoader>(*_world);
     g_runtime = this;
@@ -24,6 +27,8 @@ Runtime::Runtime()
 Runtime::~Runtime()
 {
     _scenes.reset();
+    RemoveSubsystem(*_physics);
+    _physics.reset();
     _world.reset();
     _tweens.reset();
     Time::Reset();

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class PhysicsWorld;
 class SceneLoader;
 
 /// The frame loop and everything it drives: the world, tweens, scene loads and the platform subsystems.
@@ -30,6 +31,7 @@ public:
     World& GetWorld() { return *_world; }
     TweenManager& Tweens() { return *_tweens; }
     SceneLoader& Scenes() { return *_scenes; }
+    PhysicsWorld& Physics() { return *_physics; }
 
     /// The subsystem takes part in every frame from now on, after those added before it.
     void AddSubsystem(FrameSubsystem& subsystem);
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<World> _world;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<SceneLoader> _scenes;
+    std::unique_ptr<PhysicsWorld> _physics;
     std::vector<FrameSubsystem*> _subsystems;
     double _fixedAccumulator = 0.0;
     bool _quitRequested = false;

@@ -1,0 +1,29 @@
+#include "engine/physics/CapsuleCollider.h"
+
+namespace Engine {
+
+void CapsuleCollider::SetCenter(Vec3 center)
+{
+    _center = center;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetRadius(float radius)
+{
+    _radius = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height)
+{
+    _height = height;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis)
+{
+    _direction = axis < 0 ? 0 : (axis > 2 ? 2 : axis);
+    ShapeChanged();
+}
+
+} // namespace Engine

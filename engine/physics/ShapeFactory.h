@@ -1,0 +1,52 @@
+#pragma once
+
+// Private to engine sources.
+
+#include "engine/math/Vec3.h"
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace Engine {
+
+class Collider;
+struct Mesh;
+
+/// One collider's Bullet shape, and the mesh data it points into (shared with every other collider
+/// built from the same mesh).
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<void> shared;
+};
+
+/// Builds collision shapes from collider settings, with the object's scale baked in. A mesh's triangle
+/// tree and its convex hull are computed once per mesh and shared while any collider uses them.
+class ShapeFactory {
+public:
+    ShapeFactory();
+    ~ShapeFactory();
+
+    /// `scale`: the object's world scale (signs dropped). `moving`: part of a body, so a mesh becomes
+    /// its convex hull.
+    BuiltShape Build(const Collider& collider, Vec3 scale, bool moving);
+
+    /// The collider's centre in its object's local space (zero for meshes).
+    static Vec3 Center(const Collider& collider);
+
+    /// Skin Bullet keeps around convex hulls; small, so a ring rests on its true surface.
+    static constexpr float HullMargin = 0.01f;
+
+private:
+    struct MeshTree;
+    struct Hull;
+
+    std::shared_ptr<MeshTree> TreeFor(const std::shared_ptr<const Mesh>& mesh);
+    std::shared_ptr<Hull> HullFor(const std::shared_ptr<const Mesh>& mesh);
+
+    std::unordered_map<const Mesh*, std::weak_ptr<MeshTree>> _trees;
+    std::unordered_map<const Mesh*, std::weak_ptr<Hull>> _hulls;
+};
+
+} // namespace Engine
