@@ -8,6 +8,7 @@
 #include "core/boot/NimbraSettings.h"
 #include "core/boot/SceneManager.h"
 #include "core/data/DataManager.h"
+#include "core/haptics/CrossPlatformTapticButton.h"
 #include "core/input/InputController.h"
 #include "core/network/NetworkManager.h"
 #include "core/time/MonoHelpers.h"
@@ -30,6 +31,7 @@ void RegisterTypes()
     ComponentRegistry::Register<InputController>("Nimbra.InputController");
     ComponentRegistry::Register<NetworkManager>("Nimbra.NetworkManager");
     ComponentRegistry::Register<AnalyticsManager>("Nimbra.AnalyticsManager");
+    ComponentRegistry::Register<CrossPlatformTapticButton>("Nimbra.CrossPlatformTapticButton");
 
     Engine::SettingsRegistry::Register<NimbraSettings>("Nimbra.NimbraSettings");
 }

@@ -1,0 +1,118 @@
+#include "support/TempContent.h"
+
+#include "core/RegisterNimbraTypes.h"
+#include "core/haptics/AndroidHapticManager.h"
+#include "core/haptics/CrossPlatformTaptic.h"
+#include "core/haptics/CrossPlatformTapticButton.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/LogCapture.h"
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Nimbra::CrossPlatformTaptic;
+using Nimbra::HapticImpact;
+using Nimbra::HapticNotification;
+using Nimbra::TapticType;
+
+namespace {
+
+// Writes down each request the way the phone plug-in would receive it.
+class RecordingBackend : public Nimbra::IHapticBackend {
+public:
+    std::vector<std::string> calls;
+    void Impact(HapticImpact impact) override { calls.push_back("Impact " + std::to_string(static_cast<int>(impact))); }
+    void Notification(HapticNotification kind) override
+    {
+        calls.push_back("Notification " + std::to_string(static_cast<int>(kind)));
+    }
+    void Selection() override { calls.push_back("Selection"); }
+};
+
+class HapticsTest : public ::testing::Test {
+protected:
+    void SetUp() override { CrossPlatformTaptic::SetBackend(&backend); }
+    void TearDown() override { CrossPlatformTaptic::SetBackend(nullptr); }
+
+    RecordingBackend backend;
+};
+
+struct Routing {
+    int tapticType;
+    std::vector<std::string> calls; ///< what Call sends to the back-end
+    int converted;                  ///< Convert's plug-in value
+};
+
+const Routing RoutingTable[] = {
+    {0, {"Impact 0"}, 0},       // ImpactLight -> Light
+    {1, {"Impact 1"}, 1},       // ImpactMedium -> Medium
+    {2, {"Impact 2"}, 2},       // ImpactHeavy -> Heavy
+    {3, {"Notification 0"}, 0}, // NotificationSuccess -> Success
+    {4, {"Notification 1"}, 1}, // NotificationWarning -> Warning
+    {5, {"Notification 2"}, 2}, // NotificationError -> Error
+    {6, {"Selection"}, 0},      // Selection
+    {7, {}, 0},
+    {-1, {}, 0},
+    {1000, {}, 0},
+};
+
+TEST_F(HapticsTest, CallRoutesEachKindToOneBackEndRequestAndIgnoresUnknownValues)
+{
+    for (const Routing& r : RoutingTable) {
+        SCOPED_TRACE(r.tapticType);
+        backend.calls.clear();
+        const auto type = static_cast<TapticType>(r.tapticType);
+        CrossPlatformTaptic::Call(type);
+        EXPECT_EQ(backend.calls, r.calls);
+        EXPECT_EQ(static_cast<int>(CrossPlatformTaptic::Convert<HapticImpact>(type)), r.converted);
+        EXPECT_EQ(static_cast<int>(CrossPlatformTaptic::Convert<HapticNotification>(type)), r.converted);
+    }
+}
+
+TEST_F(HapticsTest, ButtonPlaysItsKindOncePerClick)
+{
+    const struct {
+        const char* fields; ///< extra fields of the button in its template
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"", {"Selection"}},
+        {R"(, "_tapticType": "NotificationError")", {"Notification 2"}},
+        {R"(, "_tapticType": "ImpactMedium")", {"Impact 1"}},
+    };
+    Nimbra::RegisterTypes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        TestSupport::TempContent content({{"templates/Button.json",
+                                           std::string(R"({ "name": "Button", "components": [ )"
+                                                       R"({ "type": "Nimbra.CrossPlatformTapticButton")") +
+                                               c.fields + " } ] }"}});
+        Engine::Runtime runtime;
+        auto buttonTemplate = Engine::Resources::LoadTemplate("Button");
+        ASSERT_TRUE(buttonTemplate);
+        Engine::SceneObject& button = Engine::Instantiate(*buttonTemplate);
+        auto* taptic = button.GetComponent<Nimbra::CrossPlatformTapticButton>();
+        ASSERT_NE(taptic, nullptr);
+        backend.calls.clear();
+        taptic->OnPointerClick();
+        EXPECT_EQ(backend.calls, c.calls);
+    }
+}
+
+TEST(AndroidHaptics, DesktopBackEndAcceptsEveryRequestSilently)
+{
+    CrossPlatformTaptic::SetBackend(nullptr);
+    Engine::LogCapture log;
+    for (const Routing& r : RoutingTable)
+        EXPECT_NO_THROW(CrossPlatformTaptic::Call(static_cast<TapticType>(r.tapticType)));
+    EXPECT_NO_THROW(Nimbra::AndroidHapticManager::Impact(HapticImpact::Heavy));
+    EXPECT_NO_THROW(Nimbra::AndroidHapticManager::Notification(HapticNotification::Error));
+    EXPECT_NO_THROW(Nimbra::AndroidHapticManager::Selection());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+} // namespace
