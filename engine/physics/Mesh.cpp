@@ -2,9 +2,12 @@
 
 #include "engine/math/MathUtil.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Engine {
@@ -37,6 +40,56 @@ bool ParseNumbers(std::string_view text, std::vector<float>& numbers)
 }
 
 } // namespace
+
+std::vector<Vec3> Mesh::HullPoints(std::size_t maxPoints) const
+{
+    std::vector<Vec3> corners;
+    if (vertices.size() < 4) {
+        return corners;
+    }
+    btConvexHullComputer hull;
+    if (hull.compute(&vertices[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(vertices.size()), 0, 0) < 0) {
+        return corners;
+    }
+    for (int i = 0; i < hull.vertices.size(); ++i) {
+        const btVector3& v = hull.vertices[i];
+        corners.push_back({static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())});
+    }
+    if (corners.size() <= maxPoints || maxPoints < 4) {
+        return corners;
+    }
+    // Farthest-point thinning: start from the corner farthest from the centre, then keep taking the
+    // corner farthest from everything taken so far.
+    Vec3 centre = Vec3::Zero;
+    for (Vec3 c : corners) {
+        centre += c;
+    }
+    centre /= static_cast<float>(corners.size());
+    std::vector<float> nearest(corners.size(), 0.0f);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        nearest[i] = (corners[i] - centre).SqrLength();
+        if (nearest[i] > nearest[next]) {
+            next = i;
+        }
+    }
+    std::fill(nearest.begin(), nearest.end(), std::numeric_limits<float>::max());
+    std::vector<Vec3> kept;
+    kept.reserve(maxPoints);
+    while (kept.size() < maxPoints) {
+        const Vec3 taken = corners[next];
+        kept.push_back(taken);
+        std::size_t farthest = 0;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            nearest[i] = std::min(nearest[i], (corners[i] - taken).SqrLength());
+            if (nearest[i] > nearest[farthest]) {
+                farthest = i;
+            }
+        }
+        next = farthest;
+    }
+    return kept;
+}
 
 Mesh Mesh::Box(Vec3 size)
 {

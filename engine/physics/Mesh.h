@@ -18,6 +18,11 @@ struct Mesh {
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
 
+    /// The corners of the mesh's convex hull that a moving mesh collider collides with: the hull's own
+    /// corners, thinned to at most `maxPoints` spread as evenly as they can be (a ring's hull keeps its
+    /// rim). Each contact test walks every point, so fewer is cheaper.
+    std::vector<Vec3> HullPoints(std::size_t maxPoints = 48) const;
+
     /// An axis-aligned box centred on the origin.
     static Mesh Box(Vec3 size = Vec3::One);
     /// A ring lying in the xz plane around the y axis: `radius` from the centre to the middle of the

@@ -16,7 +16,6 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <vector>
@@ -160,17 +159,8 @@ std::shared_ptr<ShapeFactory::Hull> ShapeFactory::HullFor(const std::shared_ptr<
     DropExpired(_hulls);
     auto hull = std::make_shared<Hull>();
     hull->mesh = mesh;
-    btConvexHullComputer computer;
-    // Pulling every face in by the margin puts the margin's rounded skin back on the mesh's surface.
-    const btScalar shrunk = computer.compute(&mesh->vertices[0].x, static_cast<int>(sizeof(Vec3)),
-                                             static_cast<int>(mesh->vertices.size()), HullMargin, 0.25f);
-    if (shrunk < 0) {
-        computer.compute(&mesh->vertices[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(mesh->vertices.size()),
-                         0, 0);
-    }
-    hull->points.reserve(static_cast<std::size_t>(computer.vertices.size()));
-    for (int i = 0; i < computer.vertices.size(); ++i) {
-        hull->points.push_back(computer.vertices[i]);
+    for (Vec3 corner : mesh->HullPoints()) {
+        hull->points.push_back(ToBullet(corner));
     }
     _hulls[mesh.get()] = hull;
     return hull;

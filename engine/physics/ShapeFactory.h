@@ -35,8 +35,9 @@ public:
     /// The collider's centre in its object's local space (zero for meshes).
     static Vec3 Center(const Collider& collider);
 
-    /// Skin Bullet keeps around convex hulls; small, so a ring rests on its true surface.
-    static constexpr float HullMargin = 0.01f;
+    /// Skin Bullet keeps around convex hulls, a little outside the hull's corners: thin enough that a
+    /// ring rests where it looks, thick enough for steady contacts.
+    static constexpr float HullMargin = 0.005f;
 
 private:
     struct MeshTree;

@@ -84,7 +84,8 @@ TEST_F(Queries, RaycastReportsTheClosestColliderAndItsBody)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, ring.GetTransform().GetChild(0).GetSceneObject().GetComponent<MeshCollider>());
     EXPECT_EQ(hit->rigidbody, ring.GetComponent<Rigidbody>());
-    EXPECT_NEAR(hit->distance, 2.95f, 2e-3f);
+    // The ring's face is 0.05 in front of its centre; its hull wears a few millimetres of skin.
+    EXPECT_NEAR(hit->distance, 2.95f, 6e-3f);
     EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
 
     // Triggers are hit too.
