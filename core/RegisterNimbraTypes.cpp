@@ -11,6 +11,9 @@
 #include "core/haptics/CrossPlatformTapticButton.h"
 #include "core/input/InputController.h"
 #include "core/network/NetworkManager.h"
+#include "core/pools/Pool.h"
+#include "core/pools/PoolableElement.h"
+#include "core/pools/PoolsManager.h"
 #include "core/time/MonoHelpers.h"
 #include "core/time/TimeManager.h"
 #include "engine/content/TypeRegistry.h"
@@ -31,6 +34,9 @@ void RegisterTypes()
     ComponentRegistry::Register<InputController>("Nimbra.InputController");
     ComponentRegistry::Register<NetworkManager>("Nimbra.NetworkManager");
     ComponentRegistry::Register<AnalyticsManager>("Nimbra.AnalyticsManager");
+    ComponentRegistry::Register<Pool>("Nimbra.Pool");
+    ComponentRegistry::Register<PoolableElement>("Nimbra.PoolableElement");
+    ComponentRegistry::Register<PoolsManager>("Nimbra.PoolsManager");
     ComponentRegistry::Register<CrossPlatformTapticButton>("Nimbra.CrossPlatformTapticButton");
 
     Engine::SettingsRegistry::Register<NimbraSettings>("Nimbra.NimbraSettings");
