@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/content/FieldVisitor.h"
+
 namespace Engine {
 
 void BoxCollider::SetCenter(Vec3 center)
@@ -12,6 +14,13 @@ void BoxCollider::SetSize(Vec3 size)
 {
     _size = size;
     ShapeChanged();
+}
+
+void BoxCollider::Fields(FieldVisitor& v)
+{
+    Collider::Fields(v);
+    v.Field("center", _center);
+    v.Field("size", _size);
 }
 
 } // namespace Engine

@@ -17,6 +17,9 @@ public:
     Vec3 Size() const { return _size; }
     void SetSize(Vec3 size);
 
+    /// Content fields: isTrigger, center, size.
+    void Fields(FieldVisitor& v) override;
+
 protected:
     Vec3 _center = Vec3::Zero;
     Vec3 _size = Vec3::One;

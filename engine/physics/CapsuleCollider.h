@@ -23,6 +23,9 @@ public:
     int Direction() const { return _direction; }
     void SetDirection(int axis);
 
+    /// Content fields: isTrigger, center, radius, height, direction.
+    void Fields(FieldVisitor& v) override;
+
 protected:
     Vec3 _center = Vec3::Zero;
     float _radius = 0.5f;

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/content/FieldVisitor.h"
 #include "engine/physics/PhysicsBackend.h"
 
 namespace Engine {
@@ -41,5 +42,7 @@ void Collider::OnDisable()
         backend->RemoveCollider(*this);
     }
 }
+
+void Collider::Fields(FieldVisitor& v) { v.Field("isTrigger", _isTrigger); }
 
 } // namespace Engine

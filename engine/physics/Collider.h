@@ -25,6 +25,9 @@ public:
     /// The body this collider moves with, or null for a static collider.
     Rigidbody* AttachedRigidbody() const;
 
+    /// Content fields: isTrigger (and those of each collider type).
+    void Fields(FieldVisitor& v) override;
+
 protected:
     explicit Collider(ColliderShape shape) : _shape(shape) {}
 

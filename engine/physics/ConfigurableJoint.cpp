@@ -1,7 +1,10 @@
 #include "engine/physics/ConfigurableJoint.h"
 
+#include "engine/content/FieldVisitor.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/Rigidbody.h"
+
+SPIREL_ENUM_NAMES(Engine::JointMotion, Locked, Limited, Free)
 
 namespace Engine {
 
@@ -117,6 +120,27 @@ void ConfigurableJoint::OnDisable()
     if (PhysicsBackend* backend = PhysicsBackend::Current()) {
         backend->RemoveJoint(*this);
     }
+}
+
+void ConfigurableJoint::Fields(FieldVisitor& v)
+{
+    v.Field("connectedBody", _connectedBody);
+    v.Field("anchor", _anchor);
+    v.Field("connectedAnchor", _connectedAnchor);
+    v.Field("autoConfigureConnectedAnchor", _autoConfigureConnectedAnchor);
+    v.Field("xMotion", _linearMotion[0]);
+    v.Field("yMotion", _linearMotion[1]);
+    v.Field("zMotion", _linearMotion[2]);
+    v.Field("angularXMotion", _angularMotion[0]);
+    v.Field("angularYMotion", _angularMotion[1]);
+    v.Field("angularZMotion", _angularMotion[2]);
+    v.Field("linearLimit", _linearLimit);
+    v.Field("linearLimitSpring", _linearLimitSpring);
+    v.Field("linearLimitDamper", _linearLimitDamper);
+    v.Field("lowAngularXLimit", _lowAngularXLimit);
+    v.Field("highAngularXLimit", _highAngularXLimit);
+    v.Field("angularYLimit", _angularYLimit);
+    v.Field("angularZLimit", _angularZLimit);
 }
 
 } // namespace Engine

@@ -68,6 +68,12 @@ public:
     float AngularZLimit() const { return _angularZLimit; }
     void SetAngularZLimit(float limit);
 
+    /// Content fields: connectedBody, anchor, connectedAnchor, autoConfigureConnectedAnchor, xMotion,
+    /// yMotion, zMotion, angularXMotion, angularYMotion, angularZMotion (Locked, Limited or Free),
+    /// linearLimit, linearLimitSpring, linearLimitDamper, lowAngularXLimit, highAngularXLimit,
+    /// angularYLimit, angularZLimit.
+    void Fields(FieldVisitor& v) override;
+
 protected:
     Handle<Rigidbody> _connectedBody;
     Vec3 _anchor = Vec3::Zero;

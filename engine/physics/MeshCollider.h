@@ -19,6 +19,9 @@ public:
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     void SetMesh(Mesh mesh) { SetMesh(std::make_shared<const Mesh>(std::move(mesh))); }
 
+    /// Content fields: isTrigger, mesh (a short form such as "torus(0.3,0.05)", see Mesh::FromSpec).
+    void Fields(FieldVisitor& v) override;
+
 protected:
     std::shared_ptr<const Mesh> _mesh;
 };

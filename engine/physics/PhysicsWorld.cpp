@@ -2,6 +2,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/SceneQuery.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ PhysicsWorld::PhysicsWorld() : _backend(std::make_unique<PhysicsBackend>())
 {
     assert(!g_physics && "one physics world at a time");
     g_physics = this;
+    PhysicsSettings::ApplyFromContent(*this);
 }
 
 PhysicsWorld::~PhysicsWorld()

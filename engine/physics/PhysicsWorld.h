@@ -25,6 +25,9 @@ class PhysicsBackend;
 ///
 /// Queries see the world as of the last step plus any colliders enabled or disabled since; they hit
 /// triggers too.
+///
+/// Gravity and the layer matrix start from content/settings/physics.json once the physics types are
+/// registered (RegisterPhysicsTypes), else from the defaults below.
 class PhysicsWorld : public FrameSubsystem {
 public:
     PhysicsWorld();

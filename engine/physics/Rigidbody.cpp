@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/content/FieldVisitor.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/scene/Transform.h"
@@ -154,6 +155,15 @@ void Rigidbody::OnDisable()
         }
         backend->RemoveBody(*this);
     }
+}
+
+void Rigidbody::Fields(FieldVisitor& v)
+{
+    v.Field("isKinematic", _isKinematic);
+    v.Field("useGravity", _useGravity);
+    v.Field("mass", _mass);
+    v.Field("drag", _drag);
+    v.Field("angularDrag", _angularDrag);
 }
 
 } // namespace Engine

@@ -53,6 +53,9 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    /// Content fields: isKinematic, useGravity, mass, drag, angularDrag.
+    void Fields(FieldVisitor& v) override;
+
 protected:
     bool _isKinematic = false;
     bool _useGravity = true;

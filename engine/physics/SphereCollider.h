@@ -17,6 +17,9 @@ public:
     float Radius() const { return _radius; }
     void SetRadius(float radius);
 
+    /// Content fields: isTrigger, center, radius.
+    void Fields(FieldVisitor& v) override;
+
 protected:
     Vec3 _center = Vec3::Zero;
     float _radius = 0.5f;
