@@ -11,7 +11,7 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
 /// Base of the collider components. A collider joins the physics world while it is enabled and its
 /// object is active; disabling it ends every contact it had (turning it back on while still touching
-/// raises a new enter). A collider with a Rigidbody on its object or an ancestor is part of that body
+/// raises a new enter). A collider with a Rigidbody on its object or an ancestor belongs to that body
 /// and moves with it; without one it is static. Its physics layer is its object's layer.
 class Collider : public Component {
 public:

@@ -189,19 +189,19 @@ Mesh Mesh::Sphere(float radius, int segments, int rings)
     return mesh;
 }
 
-std::shared_ptr<const Mesh> Mesh::FromSpec(std::string_view spec)
+std::shared_ptr<const Mesh> Mesh::Parse(std::string_view text)
 {
-    const std::size_t open = spec.find('(');
-    const std::size_t close = spec.rfind(')');
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
         return nullptr;
     }
-    std::string_view name = spec.substr(0, open);
+    std::string_view name = text.substr(0, open);
     while (!name.empty() && name.back() == ' ') {
         name.remove_suffix(1);
     }
     std::vector<float> n;
-    if (!ParseNumbers(spec.substr(open + 1, close - open - 1), n)) {
+    if (!ParseNumbers(text.substr(open + 1, close - open - 1), n)) {
         return nullptr;
     }
     auto positive = [&] { return std::all_of(n.begin(), n.end(), [](float v) { return v > 0.0f; }); };

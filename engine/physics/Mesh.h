@@ -37,7 +37,7 @@ struct Mesh {
     /// Builds a mesh from the short form content files use: "box(sx,sy,sz)", "torus(radius,tube)",
     /// "torus(radius,tube,segments,sides)", "cylinder(radius,height)", "sphere(radius)". Null when the
     /// text names no known shape or its numbers do not fit it.
-    static std::shared_ptr<const Mesh> FromSpec(std::string_view spec);
+    static std::shared_ptr<const Mesh> Parse(std::string_view text);
 };
 
 } // namespace Engine

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-/// A collider shaped by a mesh. On a static object it is the exact triangle surface; as part of a body
+/// A collider shaped by a mesh. On a static object it is the exact triangle surface; on a body
 /// (kinematic or not) it becomes the mesh's convex hull, since moving triangle soups neither collide
 /// reliably nor cheaply. A ring's torus therefore collides as a flat disc.
 class MeshCollider : public Collider {
@@ -19,7 +19,7 @@ public:
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     void SetMesh(Mesh mesh) { SetMesh(std::make_shared<const Mesh>(std::move(mesh))); }
 
-    /// Content fields: isTrigger, mesh (a short form such as "torus(0.3,0.05)", see Mesh::FromSpec).
+    /// Content fields: isTrigger, mesh (a short form such as "torus(0.3,0.05)", see Mesh::Parse).
     void Fields(FieldVisitor& v) override;
 
 protected:

@@ -114,7 +114,7 @@ void Chain(const Transform& from, const Transform* stop, std::uint64_t& structur
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-// Bullet's damping is the fraction of velocity lost per second; ours is PhysX-style per step.
+// Bullet's damping is the fraction of velocity lost per second; ours is the fraction kept per step.
 btScalar DampingFor(float drag)
 {
     const float step = Time::FixedStep;
@@ -193,7 +193,7 @@ PhysicsBackend::~PhysicsBackend()
         gCompoundChildShapePairCallback = nullptr;
         gCompoundCompoundChildShapePairCallback = nullptr;
     }
-    // Bullet objects refer to the world's parts: release them before the world goes.
+    // Bullet objects point into the world's dispatcher and broadphase: release them before the world goes.
     _joints.clear();
     _colliders.clear();
     _bodies.clear();

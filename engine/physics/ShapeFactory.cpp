@@ -93,7 +93,7 @@ BuiltShape ShapeFactory::Build(const Collider& collider, Vec3 scale, bool moving
         const float across = axis == 0 ? std::max(scale.y, scale.z) : (axis == 1 ? std::max(scale.x, scale.z)
                                                                                  : std::max(scale.x, scale.y));
         const float radius = std::max(capsule.Radius() * across, 0.0001f);
-        // Bullet measures the straight part only; ours is end to end.
+        // Bullet measures the straight length only; ours is end to end.
         const float straight = std::max(capsule.Height() * along[axis] - 2.0f * radius, 0.0f);
         if (axis == 0) {
             return {std::make_unique<btCapsuleShapeX>(radius, straight), nullptr};

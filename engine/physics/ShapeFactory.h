@@ -28,7 +28,7 @@ public:
     ShapeFactory();
     ~ShapeFactory();
 
-    /// `scale`: the object's world scale (signs dropped). `moving`: part of a body, so a mesh becomes
+    /// `scale`: the object's world scale (signs dropped). `moving`: on a body, so a mesh becomes
     /// its convex hull.
     BuiltShape Build(const Collider& collider, Vec3 scale, bool moving);
 

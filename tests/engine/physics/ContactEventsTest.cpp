@@ -157,6 +157,19 @@ TEST_F(ContactEvents, LayerChangeTakesEffectAtTheNextStep)
     EXPECT_EQ(ProbeOf(box).collisions.size(), 2u);
 }
 
+TEST_F(ContactEvents, SwitchingTheTriggerFlagStartsTheTouchAfreshAsTheOtherKind)
+{
+    BoxCollider& box = StaticBox("Box", {0, 0, 0});
+    KinematicRing("Ring", {0, 0.5f, 0});
+    Frame(2);
+    box.SetIsTrigger(true);
+    Frame(2);
+    box.SetIsTrigger(false);
+    Frame(2);
+    EXPECT_EQ(ProbeOf(box).collisions.size(), 2u);
+    EXPECT_EQ(ProbeOf(box).triggers.size(), 1u);
+}
+
 struct ComeBackCase {
     const char* name;
     bool deactivateObject;
