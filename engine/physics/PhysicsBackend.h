@@ -146,7 +146,6 @@ private:
         Vec3 velocityA, velocityB;
     };
     std::vector<ContactEvent> _events;
-    std::vector<ContactEvent> _raising;
 };
 
 } // namespace Engine

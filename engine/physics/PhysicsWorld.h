@@ -68,9 +68,6 @@ public:
     /// The same into `results` (cleared first), so a caller that keeps the vector allocates nothing.
     void OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vector<Collider*>& results);
 
-    /// The simulation behind this world; only engine sources include its header.
-    PhysicsBackend& Backend() { return *_backend; }
-
 private:
     std::unique_ptr<PhysicsBackend> _backend;
 };
