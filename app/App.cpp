@@ -2,6 +2,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/HeadlessReport.h"
+#include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <exception>
 #include <iostream>
@@ -77,10 +79,17 @@ int Run(const Options& options)
         if (options.checkContent) {
             return CheckContent();
         }
+        // Progress and the analytics stand-ins' events live beside the log; the store is open before
+        // the boot's preference service first reads it.
+        Engine::PrefsStore::SetCurrent(Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3"));
+        Engine::SetEventsDirectory(dataDir);
         if (!options.headless) {
             HeadlessReport::Say("This build has no window yet: running the headless demo");
         }
-        return RunHeadless(options);
+        int exitCode = RunHeadless(options);
+        // Closed here rather than at static destruction, after the log may already be gone.
+        Engine::PrefsStore::SetCurrent(nullptr);
+        return exitCode;
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         return 2;

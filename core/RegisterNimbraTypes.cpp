@@ -1,6 +1,7 @@
 #include "core/RegisterNimbraTypes.h"
 
 #include "core/analytics/AnalyticsManager.h"
+#include "core/analytics/LogAnalyticsProvider.h"
 #include "core/audio/AudioGroupManager.h"
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStreamManager.h"
@@ -8,6 +9,7 @@
 #include "core/boot/NimbraSettings.h"
 #include "core/boot/SceneManager.h"
 #include "core/data/DataManager.h"
+#include "core/data/EncryptedPrefsSettings.h"
 #include "core/haptics/CrossPlatformTapticButton.h"
 #include "core/input/InputController.h"
 #include "core/network/NetworkManager.h"
@@ -34,12 +36,14 @@ void RegisterTypes()
     ComponentRegistry::Register<InputController>("Nimbra.InputController");
     ComponentRegistry::Register<NetworkManager>("Nimbra.NetworkManager");
     ComponentRegistry::Register<AnalyticsManager>("Nimbra.AnalyticsManager");
+    ComponentRegistry::Register<LogAnalyticsProvider>("Nimbra.LogAnalyticsProvider");
     ComponentRegistry::Register<Pool>("Nimbra.Pool");
     ComponentRegistry::Register<PoolableElement>("Nimbra.PoolableElement");
     ComponentRegistry::Register<PoolsManager>("Nimbra.PoolsManager");
     ComponentRegistry::Register<CrossPlatformTapticButton>("Nimbra.CrossPlatformTapticButton");
 
     Engine::SettingsRegistry::Register<NimbraSettings>("Nimbra.NimbraSettings");
+    Engine::SettingsRegistry::Register<EncryptedPrefsSettings>("Nimbra.EncryptedPrefsSettings");
 }
 
 } // namespace Nimbra

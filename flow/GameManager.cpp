@@ -1,11 +1,36 @@
 #include "flow/GameManager.h"
 
+#include "engine/log/Log.h"
+#include "flow/AnalyticsManager.h"
 #include "flow/IFailChecker.h"
 #include "flow/ILaunchable.h"
 #include "flow/IResettable.h"
 #include "flow/IWinChecker.h"
+#include "racers/PlayerData.h"
+
+#include <string>
 
 namespace Game {
+namespace {
+
+// The reporter comes with the scene content; a scene without it still plays, it only goes unreported.
+AnalyticsManager* Reporter(const char* event)
+{
+    AnalyticsManager* reporter = AnalyticsManager::Instance();
+    if (!reporter) {
+        Engine::Log::Error(std::string("No analytics reporter in the scene: ") + event + " not reported");
+    }
+    return reporter;
+}
+
+void ReportLevelFinished(LevelResult result, int seconds)
+{
+    if (AnalyticsManager* reporter = Reporter("level_finish")) {
+        reporter->SendLevelFinishedEventAppMetrica(PlayerData::Level(), PlayerData::LevelCount(), result, seconds);
+    }
+}
+
+} // namespace
 
 void GameManager::Awake() { _instance = Engine::Handle<GameManager>(this); }
 
@@ -50,7 +75,10 @@ void GameManager::SetGameState(Game::GameState state)
 void GameManager::EnterGameplay()
 {
     _dateTimeLevelStart = Clock::now();
-    // The play counter and the level-start report join here with the stored progress.
+    PlayerData::SetLevelCount(PlayerData::LevelCount() + 1);
+    if (AnalyticsManager* reporter = Reporter("level_start")) {
+        reporter->SendLevelStartedEventAppMetrica(PlayerData::Level(), PlayerData::LevelCount());
+    }
     for (ILaunchable* launchable : GetObjectsOfType<ILaunchable>()) {
         launchable->Launch();
     }
@@ -58,8 +86,7 @@ void GameManager::EnterGameplay()
 
 void GameManager::EnterLose()
 {
-    [[maybe_unused]] int seconds = LevelTimeSeconds(Clock::now() - _dateTimeLevelStart);
-    // The level-finish report (lose, seconds) joins here with the stored progress.
+    ReportLevelFinished(LevelResult::lose, LevelTimeSeconds(Clock::now() - _dateTimeLevelStart));
     for (IFailChecker* checker : GetObjectsOfType<IFailChecker>()) {
         checker->TriggerFail(PlayerType::Player);
     }
@@ -67,8 +94,8 @@ void GameManager::EnterLose()
 
 void GameManager::EnterWin()
 {
-    [[maybe_unused]] int seconds = LevelTimeSeconds(Clock::now() - _dateTimeLevelStart);
-    // The level-finish report (win, seconds) joins here with the stored progress.
+    // Level is raised only later, by the level's TriggerWin, so this reports the level just played.
+    ReportLevelFinished(LevelResult::win, LevelTimeSeconds(Clock::now() - _dateTimeLevelStart));
     for (IWinChecker* checker : GetObjectsOfType<IWinChecker>()) {
         checker->TriggerWin(PlayerType::Player);
     }
