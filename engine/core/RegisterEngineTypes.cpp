@@ -1,5 +1,6 @@
 #include "engine/core/RegisterEngineTypes.h"
 
+#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 
 namespace Engine {
@@ -8,6 +9,7 @@ void RegisterEngineTypes()
 {
     // Each platform module adds its own registration here as it arrives.
     RegisterPhysicsTypes();
+    RegisterAudioTypes();
 }
 
 } // namespace Engine

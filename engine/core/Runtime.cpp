@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,6 +20,8 @@ Runtime::Runtime()
     _world = std::make_unique<World>();
     _physics = std::make_unique<PhysicsWorld>();
     AddSubsystem(*_physics);
+    _audio = std::make_unique<AudioSystem>();
+    AddSubsystem(*_audio);
     _tweens = std::make_unique<TweenManager>();
     _scenes = std::make_unique<SceneLoader>(*_world);
     g_runtime = this;
@@ -29,7 +32,10 @@ Runtime::~Runtime()
     _scenes.reset();
     RemoveSubsystem(*_physics);
     _physics.reset();
+    RemoveSubsystem(*_audio);
     _world.reset();
+    // After the world, so sources leaving it still find the audio system.
+    _audio.reset();
     _tweens.reset();
     Time::Reset();
     g_runtime = nullptr;

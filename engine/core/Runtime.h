@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class AudioSystem;
 class PhysicsWorld;
 class SceneLoader;
 
@@ -32,6 +33,8 @@ public:
     TweenManager& Tweens() { return *_tweens; }
     SceneLoader& Scenes() { return *_scenes; }
     PhysicsWorld& Physics() { return *_physics; }
+    /// Sound playback; on the null back-end until asked for another (AudioSystem::UseSdl).
+    AudioSystem& Audio() { return *_audio; }
 
     /// The subsystem takes part in every frame from now on, after those added before it.
     void AddSubsystem(FrameSubsystem& subsystem);
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<SceneLoader> _scenes;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<AudioSystem> _audio;
     std::vector<FrameSubsystem*> _subsystems;
     double _fixedAccumulator = 0.0;
     bool _quitRequested = false;

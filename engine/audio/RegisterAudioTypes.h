@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+/// Registers the sound components ("Engine.SoundSource", "Engine.AudioListener").
+void RegisterAudioTypes();
+
+} // namespace Engine

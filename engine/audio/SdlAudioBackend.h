@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Mixes every playing voice in software on SDL's audio thread and plays the result on the default
+/// device. The game thread hands voice state over under a lock once per frame (Submit) and reads back
+/// positions and finished clips at the start of the next (Advance); the audio thread only ever reads
+/// clips, so no clip is freed there.
+class SdlAudioBackend final : public AudioBackend {
+public:
+    /// Opens the default output device as float stereo at 48 kHz (or what the device offers). Where
+    /// SDL_AUDIODRIVER is unset and no device opens, sets it to SDL's "dummy" driver, which consumes
+    /// sound at real time without a sound card, and tries again. Null, with a warning, when neither opens.
+    static std::unique_ptr<SdlAudioBackend> Open();
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    std::string_view Name() const override { return "sdl"; }
+    void Advance(std::span<AudioVoice* const> voices, float realDelta) override;
+    void Submit(std::span<AudioVoice* const> voices) override;
+    float LastMixPeak() const override { return _lastPeak.load(std::memory_order_relaxed); }
+
+    /// Buffers mixed so far; rises about every 10 ms while the device runs.
+    std::uint64_t MixedBuffers() const { return _mixedBuffers.load(std::memory_order_relaxed); }
+    /// The SDL driver in use ("pulseaudio", "alsa", "dummy", ...).
+    const std::string& DriverName() const { return _driver; }
+    int DeviceRate() const { return _rate; }
+    int DeviceChannels() const { return _channels; }
+
+private:
+    /// The mixer's copy of one voice; guarded by _lock.
+    struct MixVoice {
+        std::uint64_t id = 0;
+        std::shared_ptr<const SoundClip> clip;
+        float gain = 1.0f;
+        bool loop = false;
+        bool playing = false;
+        bool paused = false;
+        /// Set by the mixer when a clip that does not loop ran out.
+        bool finished = false;
+        bool seen = false;
+        double position = 0.0;
+        std::uint32_t startCount = 0;
+    };
+
+    SdlAudioBackend() = default;
+    /// Starts SDL audio and opens the device; false (with SDL shut down again) when that fails.
+    bool Start(bool driverChosen);
+    static void AudioCallback(void* self, unsigned char* stream, int length);
+    /// Audio thread: fills `frames` interleaved output frames.
+    void Mix(float* out, int frames);
+    MixVoice* Find(std::uint64_t id);
+
+    std::uint32_t _device = 0;
+    int _rate = 48000;
+    int _channels = 2;
+    std::string _driver;
+    std::mutex _lock;
+    std::vector<MixVoice> _voices;
+    std::atomic<float> _lastPeak{0.0f};
+    std::atomic<std::uint64_t> _mixedBuffers{0};
+};
+
+} // namespace Engine
