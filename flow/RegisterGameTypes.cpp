@@ -1,10 +1,16 @@
 #include "flow/RegisterGameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/RegisterEngineTypes.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
 #include "racers/PlayerData.h"
+#include "spirel/SpirelRing.h"
+#include "spirel/SpirelRingCollider.h"
+#include "spirel/SpirelSettings.h"
+#include "spirel/SpirelTestDriver.h"
+#include "spirel/SpirelTestHazard.h"
 
 namespace Game {
 
@@ -14,6 +20,14 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
+    // The game's templates are built from platform components (bodies, colliders, joints): a game-only
+    // registration must still load them. Registering twice is harmless.
+    Engine::RegisterEngineTypes();
+    Engine::ComponentRegistry::Register<SpirelRing>("Game.SpirelRing");
+    Engine::ComponentRegistry::Register<SpirelRingCollider>("Game.SpirelRingCollider");
+    Engine::ComponentRegistry::Register<SpirelTestDriver>("Game.SpirelTestDriver");
+    Engine::ComponentRegistry::Register<SpirelTestHazard>("Game.SpirelTestHazard");
+    Engine::SettingsRegistry::Register<SpirelSettings>("Game.SpirelSettings");
 }
 
 } // namespace Game

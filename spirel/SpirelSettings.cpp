@@ -1,0 +1,85 @@
+#include "spirel/SpirelSettings.h"
+
+#include "engine/content/FieldVisitor.h"
+
+#include <cmath>
+
+namespace Game {
+namespace {
+
+// Lower bound first: with crossed bounds a value below the lower one takes it, every other value takes
+// the upper one. The current maximum may drop below the minimum step, and this is the order the step
+// logic is tuned to.
+float ClampLowFirst(float value, float low, float high)
+{
+    if (value < low) {
+        return low;
+    }
+    if (value > high) {
+        return high;
+    }
+    return value;
+}
+
+} // namespace
+
+float SpirelSettings::MinStep() const { return ClampLowFirst(_minStep, 0.0f, 100.0f); }
+float SpirelSettings::MaxStep() const { return ClampLowFirst(_maxStep, 0.0f, 100.0f); }
+float SpirelSettings::FillPercentage() const { return ClampLowFirst(_fillPercentage, 0.0f, 100.0f); }
+float SpirelSettings::DeltaTimeAnimation() const { return ClampLowFirst(_currentDeltaTimeAnimation, 0.0f, 100.0f); }
+int SpirelSettings::PointsCount() const { return static_cast<int>(_pointsCount); }
+float SpirelSettings::CurrentMaxHeight() const { return _pointsCount * _heightMultPerRing; }
+float SpirelSettings::CurrentStepMovingDown() const { return _stepMovingDownPerRing * _pointsCount; }
+
+void SpirelSettings::ChangeCurrentStep(float value)
+{
+    _currentStep = ClampLowFirst(value, _minStep, _currentMaxStep);
+    _pointsCount = _currentStep * _pointsRatio;
+}
+
+void SpirelSettings::ChangeMaxStep(float val) { _currentMaxStep = val; }
+
+void SpirelSettings::ResetSpirelSettings()
+{
+    _currentStep = _minStep;
+    _pointsCount = _minStep * _pointsRatio;
+    _currentDeltaTimeAnimationMult = 1.0f;
+    _currentMaxStep = _maxStep;
+    _currentDeltaTimeAnimation = _animationTimeCurve.Evaluate(0.0f);
+}
+
+void SpirelSettings::SetAnimationTimeDeltaValue(float val)
+{
+    _currentDeltaTimeAnimation = _animationTimeCurve.Evaluate(val) * _currentDeltaTimeAnimationMult;
+}
+
+void SpirelSettings::SetAnimationTimeDeltaValue()
+{
+    const float minStep = MinStep();
+    float place = (_currentStep - minStep) / (_currentMaxStep - minStep);
+    if (!std::isfinite(place)) {
+        // No range between minimum and maximum (0/0 or x/0). A step at or below the minimum flips like
+        // the shortest step, which is also what ResetSpirelSettings stores; one above it like the
+        // longest.
+        place = _currentStep > minStep ? 1.0f : 0.0f;
+    }
+    _currentDeltaTimeAnimation = _animationTimeCurve.Evaluate(place) * _currentDeltaTimeAnimationMult;
+}
+
+void SpirelSettings::ChangeDeltaTimeAnimationMult(float val) { _currentDeltaTimeAnimationMult = val; }
+
+void SpirelSettings::Fields(Engine::FieldVisitor& v)
+{
+    SettingsAsset::Fields(v);
+    v.Field("_minStep", _minStep);
+    v.Field("_maxStep", _maxStep);
+    v.Field("_fillPercentage", _fillPercentage);
+    v.Field("_pointsRatio", _pointsRatio);
+    v.Field("_animationTimeCurve", _animationTimeCurve);
+    v.Field("_stepMovingDownPerRing", _stepMovingDownPerRing);
+    v.Field("_heightMultPerRing", _heightMultPerRing);
+    v.Field("_ringRadius", _ringRadius);
+    v.Field("_maxStepDeltaPerBonus", _maxStepDeltaPerBonus);
+}
+
+} // namespace Game
