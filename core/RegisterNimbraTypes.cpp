@@ -4,6 +4,7 @@
 #include "core/analytics/LogAnalyticsProvider.h"
 #include "core/audio/AudioGroupManager.h"
 #include "core/audio/AudioSettingsManager.h"
+#include "core/audio/AudioStream.h"
 #include "core/audio/AudioStreamManager.h"
 #include "core/boot/Initializer.h"
 #include "core/boot/NimbraSettings.h"
@@ -18,6 +19,7 @@
 #include "core/pools/PoolsManager.h"
 #include "core/time/MonoHelpers.h"
 #include "core/time/TimeManager.h"
+#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/TypeRegistry.h"
 
 namespace Nimbra {
@@ -33,6 +35,9 @@ void RegisterTypes()
     ComponentRegistry::Register<AudioGroupManager>("Nimbra.AudioGroupManager");
     ComponentRegistry::Register<AudioSettingsManager>("Nimbra.AudioSettingsManager");
     ComponentRegistry::Register<AudioStreamManager>("Nimbra.AudioStreamManager");
+    ComponentRegistry::Register<AudioStream>("Nimbra.AudioStream");
+    // The pooled streams are built from the engine's sound source.
+    Engine::RegisterAudioTypes();
     ComponentRegistry::Register<InputController>("Nimbra.InputController");
     ComponentRegistry::Register<NetworkManager>("Nimbra.NetworkManager");
     ComponentRegistry::Register<AnalyticsManager>("Nimbra.AnalyticsManager");
