@@ -2,6 +2,7 @@
 
 #include "engine/audio/RegisterAudioTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/render/RegisterRenderTypes.h"
 
 namespace Engine {
 
@@ -9,6 +10,7 @@ void RegisterEngineTypes()
 {
     // Each platform module adds its own registration here as it arrives.
     RegisterPhysicsTypes();
+    RegisterRenderTypes();
     RegisterAudioTypes();
 }
 
