@@ -1,0 +1,62 @@
+#include "engine/render/gles/GlesRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gles/CameraView.h"
+#include "engine/render/gles/GlesApi.h"
+#include "engine/render/gles/GraphicsContext.h"
+#include "engine/render/gles/MeshPass.h"
+#include "engine/render/gles/ParticlePass.h"
+#include "engine/render/gles/SkyPass.h"
+
+namespace Engine {
+
+struct GlesRenderer::Passes {
+    SkyPass sky;
+    MeshPass meshes;
+    ParticlePass particles;
+};
+
+GlesRenderer::GlesRenderer(GraphicsContext& context) : _context(context)
+{
+    _context.MakeCurrent();
+    _passes = std::make_unique<Passes>();
+}
+
+GlesRenderer::~GlesRenderer()
+{
+    // The passes free GPU objects, which needs their context current.
+    _context.MakeCurrent();
+    _passes.reset();
+}
+
+void GlesRenderer::Render()
+{
+    _context.BeginFrame();
+    const int width = _context.Width();
+    const int height = _context.Height();
+    const RenderStats previous = _stats;
+    _stats = {};
+    _stats.meshesResident = previous.meshesResident;
+    _stats.meshUploads = previous.meshUploads;
+
+    const CameraView view =
+        CameraView::From(Camera::Main(), height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    const RenderSettings& settings = RenderSettings::Current();
+
+    glDepthMask(GL_TRUE);
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (settings.skyMaterial) {
+        _passes->sky.Draw(*settings.skyMaterial, _stats);
+    }
+    _passes->meshes.Draw(view, settings, _stats);
+    _passes->particles.Draw(view, settings, _stats);
+
+    _context.EndFrame();
+    ++_frames;
+}
+
+} // namespace Engine

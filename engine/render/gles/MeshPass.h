@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/render/gles/GlesMeshCache.h"
+#include "engine/render/gles/GlesProgram.h"
+
+#include <vector>
+
+namespace Engine {
+
+class RenderSettings;
+struct CameraView;
+struct RenderStats;
+
+/// Draws every enabled mesh renderer of the loaded scenes: opaque ones grouped by mesh, each group in
+/// one instanced draw; then the see-through ones far to near, blended, without writing depth.
+class MeshPass {
+public:
+    MeshPass();
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    void Draw(const CameraView& view, const RenderSettings& settings, RenderStats& stats);
+
+    const GlesMeshCache& Meshes() const { return _meshes; }
+
+private:
+    /// Per-instance attributes, as the mesh vertex shader reads them.
+    struct Instance {
+        float model[16];
+        float normalMatrix[9];
+        float color[4];
+        float lit;
+    };
+    struct Item {
+        const GlesMesh* mesh;
+        float distance;
+        Instance instance;
+    };
+
+    void Collect(const CameraView& view);
+    /// Uploads the items' instances and issues one draw per run of the same mesh.
+    void DrawRuns(const std::vector<Item>& items, RenderStats& stats);
+    void PointInstanceAttributes(std::size_t firstInstance);
+
+    GlesProgram _program;
+    GlesMeshCache _meshes;
+    GLuint _instanceBuffer = 0;
+    GLint _viewProjection = -1;
+    GLint _cameraPosition = -1;
+    GLint _toLight = -1;
+    GLint _lightColor = -1;
+    GLint _ambient = -1;
+    GLint _fogColor = -1;
+    GLint _fog = -1;
+    std::vector<Item> _opaque;
+    std::vector<Item> _transparent;
+    std::vector<Instance> _upload;
+    unsigned _framesSinceSweep = 0;
+};
+
+} // namespace Engine
