@@ -7,6 +7,8 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 
 #include <algorithm>
 #include <string>
@@ -66,7 +68,16 @@ void SpirelRing::Initialize(Engine::Rgba color, PlayerType spirelParentType, Spi
     _onSlowDown = std::move(slowDown);
 }
 
-void SpirelRing::TintRenderer() {}
+void SpirelRing::TintRenderer()
+{
+    // Through the renderer's own block: the ring material stays shared between both racers.
+    const Engine::MeshCollider* collider = _bodyCollider.Get();
+    if (Engine::MeshRenderer* renderer = collider ? collider->GetComponent<Engine::MeshRenderer>() : nullptr) {
+        renderer->SetColor("_Color", _color);
+    }
+}
+
+Engine::ParticleEffect* SpirelRing::Effect() const { return _particleEffect.Get(); }
 
 void SpirelRing::ConnectTo(Engine::Rigidbody* body)
 {
@@ -86,7 +97,13 @@ void SpirelRing::ConnectTo(Engine::Rigidbody* body)
     }
 }
 
-void SpirelRing::PlayEffect() {}
+void SpirelRing::PlayEffect()
+{
+    Engine::ParticleEffect* effect = _particleEffect.Get();
+    if (effect && !effect->IsPlaying()) {
+        effect->Play();
+    }
+}
 
 void SpirelRing::CallDeath(Engine::SceneObject& other)
 {
@@ -166,6 +183,7 @@ void SpirelRing::OnCollisionEnter(const Engine::Collision& collision)
 void SpirelRing::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
+    v.Field("_particleEffect", _particleEffect);
     v.Field("_joint", _joint);
     v.Field("_body", _body);
     v.Field("_bodyCollider", _bodyCollider);

@@ -12,6 +12,7 @@ namespace Engine {
 class Collider;
 class ConfigurableJoint;
 class MeshCollider;
+class ParticleEffect;
 class Rigidbody;
 } // namespace Engine
 
@@ -46,6 +47,8 @@ public:
     void SetMoved(bool moved);
     /// The racer's colour given at the last Initialize.
     Engine::Rgba Color() const { return _color; }
+    /// The effect played at a restart and when the maximum step grows; null when the template has none.
+    Engine::ParticleEffect* Effect() const;
 
     /// Readies a ring taken from the pool: kinematic, no gravity, on the rings layer, solid, landing
     /// trigger off, tinted, with the racer's callbacks. The joint keeps whatever state it had.
@@ -78,6 +81,7 @@ private:
     bool IsLandingLayer(int layer) const;
     void TintRenderer();
 
+    Engine::Handle<Engine::ParticleEffect> _particleEffect;
     Engine::Handle<Engine::ConfigurableJoint> _joint;
     Engine::Handle<Engine::Rigidbody> _body;
     Engine::Handle<Engine::MeshCollider> _bodyCollider;

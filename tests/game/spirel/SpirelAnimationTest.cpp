@@ -8,6 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "spirel/SpirelAnimation.h"
 #include "spirel/SpirelMovement.h"
@@ -234,6 +237,13 @@ TEST_F(SpirelRings, TakenRingsAreKinematicAndCollapsedRingsHangOnTheirPredecesso
         EXPECT_EQ(Ring(i).GetSceneObject().Layer(), Layers::Rings);
         EXPECT_EQ(Ring(i).ParentType(), PlayerType::Bot);
     }
+    // Each racer's colour goes on the ring's own renderer; the shared ring material keeps its own.
+    const auto* renderer = Ring(2).GetSceneObject().GetTransform().Find("Body")->GetSceneObject().GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->EffectiveColor("_Color"), (Engine::Rgba{1, 0.5f, 0, 1}));
+    ASSERT_TRUE(renderer->SharedMaterial());
+    EXPECT_NE(renderer->SharedMaterial()->GetColor("_Color"), (Engine::Rgba{1, 0.5f, 0, 1}));
+
     animation.EnableJoints();
     for (std::size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -293,6 +303,27 @@ TEST_F(SpirelRings, LandingReportsOnceOnALandingLayerWhileRingZerosTriggerIsLive
         Engine::DestroyImmediate(slab);
         Step();
     }
+}
+
+TEST_F(SpirelRings, EffectsPlayOnlyWhereNoneIsPlayingYet)
+{
+    Lay(4, 0.2f, {0, 1, 0.8f});
+    Engine::ParticleEffect& effect = *Ring(1).Effect();
+    animation.PlayEfects();
+    EXPECT_TRUE(effect.IsPlaying());
+    // Once the burst is out and its sparks still fly, asking again starts no second burst.
+    Frame(20);
+    ASSERT_FALSE(effect.IsEmitting());
+    ASSERT_TRUE(effect.IsPlaying());
+    const std::size_t sparks = effect.Particles().size();
+    animation.PlayEfects();
+    EXPECT_FALSE(effect.IsEmitting());
+    EXPECT_EQ(effect.Particles().size(), sparks);
+    // When they are gone, it plays again.
+    Frame(30);
+    ASSERT_FALSE(effect.IsPlaying());
+    animation.PlayEfects();
+    EXPECT_TRUE(effect.IsEmitting());
 }
 
 TEST_F(SpirelRings, ResetDestroysEveryRingOfThePool)
