@@ -5,12 +5,19 @@
 #include "flow/AnalyticsManager.h"
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
+#include "racers/BotPlayer.h"
 #include "racers/PlayerData.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelRingCollider.h"
 #include "spirel/SpirelSettings.h"
 #include "spirel/SpirelTestDriver.h"
 #include "spirel/SpirelTestHazard.h"
+#include "track/Finish.h"
+#include "track/Gem.h"
+#include "track/Ground.h"
+#include "track/GroundPlatform.h"
+#include "track/Puddle.h"
+#include "track/Wall.h"
 
 namespace Game {
 
@@ -20,6 +27,7 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
+    Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     // The game's templates are built from platform components (bodies, colliders, joints): a game-only
     // registration must still load them. Registering twice is harmless.
     Engine::RegisterEngineTypes();
@@ -28,6 +36,12 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<SpirelTestDriver>("Game.SpirelTestDriver");
     Engine::ComponentRegistry::Register<SpirelTestHazard>("Game.SpirelTestHazard");
     Engine::SettingsRegistry::Register<SpirelSettings>("Game.SpirelSettings");
+    Engine::ComponentRegistry::Register<Gem>("Game.Gem");
+    Engine::ComponentRegistry::Register<Puddle>("Game.Puddle");
+    Engine::ComponentRegistry::Register<Wall>("Game.Wall");
+    Engine::ComponentRegistry::Register<Ground>("Game.Ground");
+    Engine::ComponentRegistry::Register<GroundPlatform>("Game.GroundPlatform");
+    Engine::ComponentRegistry::Register<Finish>("Game.Finish");
 }
 
 } // namespace Game
