@@ -9,16 +9,32 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/gles/OffscreenContext.h"
+#include "engine/render/gles/PngWriter.h"
+#include "engine/render/gles/WindowContext.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <thread>
 
 namespace App {
 namespace {
 
 constexpr int DemoFrames = 600;
+constexpr int ScreenshotFrame = 60;
+// The portrait phone frame the game is laid out for.
+constexpr int ScreenshotWidth = 540;
+constexpr int ScreenshotHeight = 960;
+// Where the game sets no target frame rate and the swap does not wait for the display.
+constexpr int FallbackFrameRate = 60;
 
 int CheckContent()
 {
@@ -34,9 +50,13 @@ int CheckContent()
     return 0;
 }
 
-int RunHeadless(const Options& options)
+/// Boots and runs `frames` fixed 1/60 s frames; with a renderer, each frame is drawn too.
+int RunHeadless(int frames, Engine::IRenderer* renderer = nullptr)
 {
     Engine::Runtime runtime;
+    if (renderer) {
+        runtime.AddSubsystem(*renderer);
+    }
     HeadlessReport report;
     try {
         Engine::SceneLoader::Current().LoadScene("InitScene");
@@ -46,7 +66,6 @@ int RunHeadless(const Options& options)
     }
     report.AfterBoot();
 
-    const int frames = options.frames.value_or(DemoFrames);
     int ran = 0;
     for (; ran < frames && !runtime.QuitRequested(); ++ran) {
         runtime.Tick(Engine::Runtime::HeadlessDelta);
@@ -56,6 +75,74 @@ int RunHeadless(const Options& options)
     if (report.SawFailure()) {
         return 1;
     }
+    return runtime.ExitCode();
+}
+
+int RunScreenshot(const Options& options)
+{
+    std::string whyNot;
+    auto context = Engine::OffscreenContext::Create(ScreenshotWidth, ScreenshotHeight, &whyNot);
+    if (!context) {
+        std::cerr << "error: cannot render offscreen: " << whyNot << '\n';
+        return 2;
+    }
+    Engine::Log::Info("Rendering offscreen with " + context->Describe());
+    Engine::GlesRenderer renderer(*context);
+    const int frame = options.frame.value_or(ScreenshotFrame);
+    const int exitCode = RunHeadless(frame, &renderer);
+    // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
+    const auto drawn = static_cast<int>(renderer.FramesRendered());
+    if (drawn == 0 || !Engine::WritePng(options.screenshot, context->Width(), context->Height(), context->ReadPixels())) {
+        std::cerr << "error: cannot write the screenshot to " << options.screenshot << '\n';
+        return 2;
+    }
+    HeadlessReport::Say("Wrote frame " + std::to_string(drawn) + " (" + std::to_string(context->Width()) + "x" +
+                        std::to_string(context->Height()) + ") to " + options.screenshot);
+    return exitCode;
+}
+
+/// The game in a window at the target frame rate until the player closes it (or --frames run out).
+/// Without a display, the headless demo instead.
+int RunWindowed(const Options& options)
+{
+    std::string whyNot;
+    auto window = Engine::WindowContext::Create(Engine::WindowSettings{}, &whyNot);
+    if (!window) {
+        Engine::Log::Info("No window: " + whyNot);
+        HeadlessReport::Say("No display: running the headless demo");
+        return RunHeadless(options.frames.value_or(DemoFrames));
+    }
+    Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
+    Engine::GlesRenderer renderer(*window);
+    Engine::Runtime runtime;
+    runtime.AddSubsystem(renderer);
+    try {
+        Engine::SceneLoader::Current().LoadScene("InitScene");
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 2;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto deadline = last;
+    int ran = 0;
+    while (!window->PollQuit() && !runtime.QuitRequested() && (!options.frames || ran < *options.frames)) {
+        const auto now = Clock::now();
+        runtime.Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
+        ++ran;
+        // A swap that waits for the display paces the loop already, unless the game asks for a rate.
+        const int target = Engine::Time::TargetFrameRate();
+        if (target > 0 || !window->SyncsToDisplay()) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / (target > 0 ? target : FallbackFrameRate)));
+            // After a stall, start afresh rather than racing to catch up.
+            deadline = std::max(deadline + period, Clock::now() - period);
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+    HeadlessReport::Say("Ran " + std::to_string(ran) + " frames in the window");
     return runtime.ExitCode();
 }
 
@@ -70,6 +157,7 @@ int Run(const Options& options)
             Engine::Resources::SetContentRoot(options.contentDir);
         }
         RegisterAllTypes();
+        Engine::Camera::RegisterType();
         if (options.seed) {
             Engine::Random::Seed(*options.seed);
         } else {
@@ -83,10 +171,14 @@ int Run(const Options& options)
         // the boot's preference service first reads it.
         Engine::PrefsStore::SetCurrent(Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3"));
         Engine::SetEventsDirectory(dataDir);
-        if (!options.headless) {
-            HeadlessReport::Say("This build has no window yet: running the headless demo");
+        int exitCode = 0;
+        if (!options.screenshot.empty()) {
+            exitCode = RunScreenshot(options);
+        } else if (options.headless) {
+            exitCode = RunHeadless(options.frames.value_or(DemoFrames));
+        } else {
+            exitCode = RunWindowed(options);
         }
-        int exitCode = RunHeadless(options);
         // Closed here rather than at static destruction, after the log may already be gone.
         Engine::PrefsStore::SetCurrent(nullptr);
         return exitCode;

@@ -10,7 +10,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     CLI::App cli{"spirel: a spring toy flips down a staircase, racing a bot to the finish."};
     cli.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
     int frames = 0;
-    auto* framesOption = cli.add_option("--frames", frames, "Number of frames to run headless")
+    auto* framesOption = cli.add_option("--frames", frames, "Number of frames to run, then exit")
                              ->check(CLI::Range(1, 100000000));
     std::uint32_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source, so a run replays exactly");
@@ -19,6 +19,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_option("--content-dir", options.contentDir, "Where the game's content is read from")
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
+    auto* screenshotOption =
+        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file");
+    int frame = 0;
+    auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
+                            ->check(CLI::Range(1, 100000000))
+                            ->needs(screenshotOption);
 
     try {
         cli.parse(argc, argv);
@@ -28,6 +34,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (framesOption->count() > 0) {
         options.frames = frames;
+    }
+    if (frameOption->count() > 0) {
+        options.frame = frame;
     }
     if (seedOption->count() > 0) {
         options.seed = seed;

@@ -16,6 +16,10 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool checkContent = false;
+    /// Where --screenshot writes one offscreen frame; empty: no screenshot.
+    std::string screenshot;
+    /// Which frame the screenshot shows; none: the screenshot's own default.
+    std::optional<int> frame;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

@@ -58,11 +58,12 @@ inline constexpr int Height = 256;
 
 class RenderScene : public ::testing::Test {
 protected:
+    explicit RenderScene(int width = Width, int height = Height) : _width(width), _height(height) {}
 
     void SetUp() override
     {
         std::string whyNot;
-        context = OffscreenContext::Create(Width, Height, &whyNot);
+        context = OffscreenContext::Create(_width, _height, &whyNot);
         if (!context) {
             std::cout << "No offscreen GL ES 3.0 context: " << whyNot << '\n';
             GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << whyNot;
@@ -88,7 +89,7 @@ protected:
     Frame Draw()
     {
         renderer->Render();
-        Frame frame{Width, Height, context->ReadPixels()};
+        Frame frame{_width, _height, context->ReadPixels()};
         Keep(frame);
         return frame;
     }
@@ -159,6 +160,8 @@ private:
         }
     }
 
+    int _width;
+    int _height;
     Frame _last;
 };
 

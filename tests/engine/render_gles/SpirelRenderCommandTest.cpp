@@ -1,0 +1,116 @@
+// The spirel executable's rendering modes, run for real: the offscreen screenshot and the window,
+// with and without a display.
+
+#include "support/RunProcess.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/RegisterEngineTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gles/OffscreenContext.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+using TestSupport::RunProcess;
+
+class SpirelRenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        if (!Engine::OffscreenContext::Create(1, 1, &whyNot)) {
+            GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << whyNot;
+        }
+        std::random_device random;
+        dataDir = std::filesystem::temp_directory_path() / ("spirel-render-command-" + std::to_string(random()));
+        std::filesystem::create_directories(dataDir);
+    }
+    void TearDown() override
+    {
+        if (!dataDir.empty()) {
+            std::filesystem::remove_all(dataDir);
+        }
+    }
+
+    TestSupport::ProcessResult Spirel(const std::string& arguments, const std::string& environment = "")
+    {
+        return RunProcess(environment + " " + SPIREL_EXECUTABLE + " --data-dir " + dataDir.string() + " " + arguments);
+    }
+
+    std::filesystem::path dataDir;
+};
+
+TEST_F(SpirelRenderCommand, ScreenshotWritesTheChosenFrameOfTheBootedGameInPortrait)
+{
+    const auto shot = dataDir / "shot.png";
+    auto run = Spirel("--seed 1 --screenshot " + shot.string() + " --frame 10");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Wrote frame 10 (540x960) to " + shot.string()), std::string::npos) << run.output;
+
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    std::vector<stbi_uc> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+
+    // The top of the frame is the shipped sky's top colour.
+    const auto previousRoot = Engine::Resources::ContentRoot();
+    Engine::Resources::SetContentRoot(SPIREL_TEST_CONTENT_DIR);
+    Engine::Resources::ClearCache();
+    Engine::RegisterEngineTypes();
+    const auto settings = Engine::Resources::Load<Engine::RenderSettings>(Engine::RenderSettings::ResourcesPath);
+    Engine::Resources::ClearCache();
+    Engine::Resources::SetContentRoot(previousRoot);
+    ASSERT_TRUE(settings && settings->skyMaterial);
+    const Engine::Rgba top = settings->skyMaterial->GetColor("_BgColor1");
+    const stbi_uc* topMiddle = &rgba[(width / 2) * 4];
+    EXPECT_NEAR(topMiddle[0], top.r * 255.0f, 3.0f);
+    EXPECT_NEAR(topMiddle[1], top.g * 255.0f, 3.0f);
+    EXPECT_NEAR(topMiddle[2], top.b * 255.0f, 3.0f);
+}
+
+TEST_F(SpirelRenderCommand, BadScreenshotArgumentsAreClearErrors)
+{
+    struct Case {
+        const char* arguments;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--screenshot x.png --frame 0", "--frame"},
+        {"--screenshot x.png --frame many", "--frame"},
+        {"--frame 5", "--screenshot"},
+        {"--screenshot /no/such/dir/x.png --frame 1", "/no/such/dir/x.png"},
+    };
+    for (const Case& c : cases) {
+        auto run = Spirel(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+TEST_F(SpirelRenderCommand, WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow)
+{
+    auto headless = Spirel("--frames 5 --seed 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    EXPECT_NE(headless.output.find("No display: running the headless demo"), std::string::npos) << headless.output;
+    EXPECT_NE(headless.output.find("Ran 5 headless frames"), std::string::npos) << headless.output;
+
+    // SDL's offscreen driver gives a real window and GL ES context nobody sees: the game loop itself.
+    auto windowed = Spirel("--frames 5 --seed 1", "env SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
+    EXPECT_NE(windowed.output.find("Ran 5 frames in the window"), std::string::npos) << windowed.output;
+    EXPECT_EQ(windowed.output.find("No display"), std::string::npos) << windowed.output;
+}
+
+} // namespace
