@@ -6,6 +6,7 @@
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
 #include "racers/BotPlayer.h"
+#include "racers/BotPlayer.h"
 #include "racers/PlayerData.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelRingCollider.h"
@@ -27,6 +28,7 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
+    Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     // The game's templates are built from platform components (bodies, colliders, joints): a game-only
     // registration must still load them. Registering twice is harmless.
