@@ -6,13 +6,15 @@
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
 #include "racers/BotPlayer.h"
-#include "racers/BotPlayer.h"
 #include "racers/PlayerData.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelRingCollider.h"
 #include "spirel/SpirelSettings.h"
 #include "spirel/SpirelTestDriver.h"
 #include "spirel/SpirelTestHazard.h"
+#include "track/BonusPoint.h"
+#include "track/BonusProgressBar.h"
+#include "track/BonusSection.h"
 #include "track/Finish.h"
 #include "track/Gem.h"
 #include "track/Ground.h"
@@ -29,7 +31,6 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
-    Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     // The game's templates are built from platform components (bodies, colliders, joints): a game-only
     // registration must still load them. Registering twice is harmless.
     Engine::RegisterEngineTypes();
@@ -44,6 +45,9 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<Ground>("Game.Ground");
     Engine::ComponentRegistry::Register<GroundPlatform>("Game.GroundPlatform");
     Engine::ComponentRegistry::Register<Finish>("Game.Finish");
+    Engine::ComponentRegistry::Register<BonusPoint>("Game.BonusPoint");
+    Engine::ComponentRegistry::Register<BonusProgressBar>("Game.BonusProgressBar");
+    Engine::ComponentRegistry::Register<BonusSection>("Game.BonusSection");
 }
 
 } // namespace Game
