@@ -94,7 +94,11 @@ void MeshPass::Collect(const CameraView& view)
         item.instance.lit = shader == ShaderKind::Lit ? 1.0f : 0.0f;
         (color.a < 0.999f ? _transparent : _opaque).push_back(item);
     }
-    std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    // Grouped by mesh for instancing, each group near to far so the depth test rejects hidden pixels
+    // before they are shaded.
+    std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
+    });
     std::sort(_transparent.begin(), _transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
@@ -127,13 +131,13 @@ void MeshPass::Draw(const CameraView& view, const RenderSettings& settings, Rend
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawRuns(_opaque, stats);
+    DrawRuns(_opaque, true, stats);
 
     if (!_transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawRuns(_transparent, stats);
+        DrawRuns(_transparent, false, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -144,7 +148,7 @@ void MeshPass::Draw(const CameraView& view, const RenderSettings& settings, Rend
     stats.meshUploads = _meshes.Uploads();
 }
 
-void MeshPass::DrawRuns(const std::vector<Item>& items, RenderStats& stats)
+void MeshPass::DrawRuns(const std::vector<Item>& items, bool nearestRunFirst, RenderStats& stats)
 {
     if (items.empty()) {
         return;
@@ -158,20 +162,28 @@ void MeshPass::DrawRuns(const std::vector<Item>& items, RenderStats& stats)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(Instance)), _upload.data(),
                  GL_STREAM_DRAW);
 
-    std::size_t first = 0;
-    while (first < items.size()) {
+    _runs.clear();
+    for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
         while (end < items.size() && items[end].mesh == items[first].mesh) {
             ++end;
         }
-        const GlesMesh& mesh = *items[first].mesh;
-        glBindVertexArray(mesh.vertexArray);
-        PointInstanceAttributes(first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - first));
-        ++stats.drawCalls;
-        stats.meshInstances += static_cast<int>(end - first);
+        _runs.push_back({first, end});
         first = end;
+    }
+    if (nearestRunFirst) {
+        // Opaque runs start with their nearest instance: the run nearest the eye goes first.
+        std::sort(_runs.begin(), _runs.end(),
+                  [&](const Run& a, const Run& b) { return items[a.first].distance < items[b.first].distance; });
+    }
+    for (const Run& run : _runs) {
+        const GlesMesh& mesh = *items[run.first].mesh;
+        glBindVertexArray(mesh.vertexArray);
+        PointInstanceAttributes(run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.end - run.first));
+        ++stats.drawCalls;
+        stats.meshInstances += static_cast<int>(run.end - run.first);
     }
 }
 

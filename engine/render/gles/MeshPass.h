@@ -39,8 +39,15 @@ private:
     };
 
     void Collect(const CameraView& view);
-    /// Uploads the items' instances and issues one draw per run of the same mesh.
-    void DrawRuns(const std::vector<Item>& items, RenderStats& stats);
+    /// Instances [first, end) of the items, all of one mesh.
+    struct Run {
+        std::size_t first;
+        std::size_t end;
+    };
+
+    /// Uploads the items' instances and issues one draw per run of the same mesh, in the items' order
+    /// or, for opaque ones, the run nearest the eye first.
+    void DrawRuns(const std::vector<Item>& items, bool nearestRunFirst, RenderStats& stats);
     void PointInstanceAttributes(std::size_t firstInstance);
 
     GlesProgram _program;
@@ -56,6 +63,7 @@ private:
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
     std::vector<Instance> _upload;
+    std::vector<Run> _runs;
     unsigned _framesSinceSweep = 0;
 };
 
