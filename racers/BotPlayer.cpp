@@ -108,6 +108,13 @@ bool BotPlayer::BoxDownHits(Engine::Vec3 center, float halfExtent)
         .has_value();
 }
 
+Engine::Vec3 BotPlayer::AimPoint() const
+{
+    // The movement only refreshes its target while a step is in flight; a plan made at a reset or a
+    // respawn would read a stale one. Worked out here it is the same point in flight and fresh otherwise.
+    return MovedZ(_spirel->EndPoint(), _spirelSettings->CurrentStep());
+}
+
 void BotPlayer::BeginPlan()
 {
     _queries = 0;
@@ -138,7 +145,7 @@ float BotPlayer::ChangeNextStepSize()
     if (!_spirel) {
         return 0.0f;
     }
-    const Engine::Vec3 q = _spirel->TargetPoint() + Engine::Vec3(0.0f, 1.0f, 0.0f);
+    const Engine::Vec3 q = AimPoint() + Engine::Vec3(0.0f, 1.0f, 0.0f);
     bool wall = false;
     ++_queries;
     if (Engine::PhysicsWorld::Exists()) {
@@ -163,7 +170,7 @@ float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
     const float maxStep = _spirelSettings->CurrentMaxStep();
     const Engine::Vec3 front = _spirel->EndPoint();
     const Engine::Vec3 rear = _spirel->StartPoint();
-    const Engine::Vec3 target = _spirel->TargetPoint();
+    const Engine::Vec3 target = AimPoint();
     const float climb = 2.0f * _heightDiffToCheckStep;
     const auto landingOnRise = [&](Engine::Vec3 h1, Engine::Vec3 p) -> std::optional<float> {
         const std::optional<Engine::Vec3> h = SphereDown(p, 2.0f * _sphereOverlapRadius);
@@ -226,7 +233,7 @@ float BotPlayer::StartComputingsNextStepFromMin(float overlapRadius)
     const float minStep = _spirelSettings->MinStep();
     const float maxStep = _spirelSettings->CurrentMaxStep();
     const Engine::Vec3 front = _spirel->EndPoint();
-    const Engine::Vec3 target = _spirel->TargetPoint();
+    const Engine::Vec3 target = AimPoint();
     float a = minStep + _raycastStep;
     while (a < maxStep) {
         ++_candidates;

@@ -54,6 +54,8 @@ protected:
 private:
     void KeepNearPlayer();
     void BeginPlan();
+    /// Where the step in flight is aimed: the front end plus the current step along z.
+    Engine::Vec3 AimPoint() const;
     std::optional<Engine::Vec3> RayDown(Engine::Vec3 p, Engine::LayerSet layers);
     std::optional<Engine::Vec3> SphereDown(Engine::Vec3 p, float radius);
     bool AnyDangerNear(Engine::Vec3 point, float radius);
