@@ -15,10 +15,16 @@
 #include "track/BonusPoint.h"
 #include "track/BonusProgressBar.h"
 #include "track/BonusSection.h"
+#include "track/Cloud.h"
+#include "track/ColorScheme.h"
+#include "track/EnvChunkPart.h"
+#include "track/EnvironmentChunk.h"
+#include "track/EnvironmentGenerator.h"
 #include "track/Finish.h"
 #include "track/Gem.h"
 #include "track/Ground.h"
 #include "track/GroundPlatform.h"
+#include "track/LevelColorScheme.h"
 #include "track/Puddle.h"
 #include "track/Wall.h"
 
@@ -48,6 +54,12 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<BonusPoint>("Game.BonusPoint");
     Engine::ComponentRegistry::Register<BonusProgressBar>("Game.BonusProgressBar");
     Engine::ComponentRegistry::Register<BonusSection>("Game.BonusSection");
+    Engine::ComponentRegistry::Register<EnvironmentGenerator>("Game.EnvironmentGenerator");
+    Engine::ComponentRegistry::Register<EnvironmentChunk>("Game.EnvironmentChunk");
+    Engine::ComponentRegistry::Register<EnvChunkPart>("Game.EnvChunkPart");
+    Engine::ComponentRegistry::Register<Cloud>("Game.Cloud");
+    Engine::ComponentRegistry::Register<LevelColorScheme>("Game.LevelColorScheme");
+    Engine::SettingsRegistry::Register<ColorScheme>("Game.ColorScheme");
 }
 
 } // namespace Game
