@@ -50,8 +50,14 @@ int CheckContent()
     return 0;
 }
 
-/// Boots and runs `frames` fixed 1/60 s frames; with a renderer, each frame is drawn too.
-int RunHeadless(int frames, Engine::IRenderer* renderer = nullptr)
+constexpr const char* BootScene = "InitScene";
+
+/// The scene a run starts in: the boot's, unless --scene names another.
+std::string FirstScene(const Options& options) { return options.scene.empty() ? BootScene : options.scene; }
+
+/// Boots (or loads `firstScene`) and runs `frames` fixed 1/60 s frames; with a renderer, each frame is
+/// drawn too.
+int RunHeadless(int frames, const std::string& firstScene, Engine::IRenderer* renderer = nullptr)
 {
     Engine::Runtime runtime;
     if (renderer) {
@@ -59,12 +65,16 @@ int RunHeadless(int frames, Engine::IRenderer* renderer = nullptr)
     }
     HeadlessReport report;
     try {
-        Engine::SceneLoader::Current().LoadScene("InitScene");
+        Engine::SceneLoader::Current().LoadScene(firstScene);
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         return 2;
     }
-    report.AfterBoot();
+    if (firstScene == BootScene) {
+        report.AfterBoot();
+    } else {
+        HeadlessReport::Say("Loaded scene '" + firstScene + "' without the boot");
+    }
 
     int ran = 0;
     for (; ran < frames && !runtime.QuitRequested(); ++ran) {
@@ -89,7 +99,7 @@ int RunScreenshot(const Options& options)
     Engine::Log::Info("Rendering offscreen with " + context->Describe());
     Engine::GlesRenderer renderer(*context);
     const int frame = options.frame.value_or(ScreenshotFrame);
-    const int exitCode = RunHeadless(frame, &renderer);
+    const int exitCode = RunHeadless(frame, FirstScene(options), &renderer);
     // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
     const auto drawn = static_cast<int>(renderer.FramesRendered());
     if (drawn == 0 || !Engine::WritePng(options.screenshot, context->Width(), context->Height(), context->ReadPixels())) {
@@ -110,14 +120,14 @@ int RunWindowed(const Options& options)
     if (!window) {
         Engine::Log::Info("No window: " + whyNot);
         HeadlessReport::Say("No display: running the headless demo");
-        return RunHeadless(options.frames.value_or(DemoFrames));
+        return RunHeadless(options.frames.value_or(DemoFrames), FirstScene(options));
     }
     Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
     Engine::GlesRenderer renderer(*window);
     Engine::Runtime runtime;
     runtime.AddSubsystem(renderer);
     try {
-        Engine::SceneLoader::Current().LoadScene("InitScene");
+        Engine::SceneLoader::Current().LoadScene(FirstScene(options));
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         return 2;
@@ -175,7 +185,7 @@ int Run(const Options& options)
         if (!options.screenshot.empty()) {
             exitCode = RunScreenshot(options);
         } else if (options.headless) {
-            exitCode = RunHeadless(options.frames.value_or(DemoFrames));
+            exitCode = RunHeadless(options.frames.value_or(DemoFrames), FirstScene(options));
         } else {
             exitCode = RunWindowed(options);
         }

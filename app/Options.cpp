@@ -25,6 +25,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
                             ->check(CLI::Range(1, 100000000))
                             ->needs(screenshotOption);
+    cli.add_option("--scene", options.scene,
+                   "Start in this scene instead of booting the game, e.g. SpirelTest (no services run)");
 
     try {
         cli.parse(argc, argv);

@@ -20,6 +20,8 @@ struct Options {
     std::string screenshot;
     /// Which frame the screenshot shows; none: the screenshot's own default.
     std::optional<int> frame;
+    /// A scene to start in instead of booting the game (a test scene such as "SpirelTest"); empty: boot.
+    std::string scene;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,
