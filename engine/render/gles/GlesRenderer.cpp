@@ -36,10 +36,7 @@ void GlesRenderer::Render()
     _context.BeginFrame();
     const int width = _context.Width();
     const int height = _context.Height();
-    const RenderStats previous = _stats;
     _stats = {};
-    _stats.meshesResident = previous.meshesResident;
-    _stats.meshUploads = previous.meshUploads;
 
     const CameraView view =
         CameraView::From(Camera::Main(), height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);

@@ -14,6 +14,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Engine {

@@ -11,6 +11,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstddef>
+
 namespace Engine {
 
 ParticlePass::ParticlePass() : _program("particle", GlesShaders::ParticleVertex, GlesShaders::ParticleFragment)
