@@ -227,3 +227,27 @@ TEST_F(BotScene, NextStepHeightTellsARiserARiseAndADrop)
 
 } // namespace
 } // namespace RacerTest
+
+namespace RacerTest {
+namespace {
+
+TEST_F(BotScene, TemplateMakesABotOnItsLaneThatStepsDownTheStaircase)
+{
+    Staircase();
+    Engine::SceneObject& object =
+        Engine::Instantiate(*Engine::Resources::Load<Engine::ObjectTemplate>("racers/BotRacer"));
+    Game::BotPlayer& bot = *object.GetComponent<Game::BotPlayer>();
+    EXPECT_EQ(bot.PlayerType(), Game::PlayerType::Bot);
+    EXPECT_EQ(bot.GetCollectedItemsReceiver(), Game::CollectedItemsReceiver::Bot);
+    ASSERT_NE(bot.RingsPool(), nullptr);
+    ASSERT_NE(bot.GetSpirel(), nullptr);
+    StartGame();
+    EXPECT_EQ(bot.UsedCheckpoints(), (std::vector<int>{0, 0}));
+    StartRace();
+    ASSERT_TRUE(FramesUntil([&] { return bot.GetSpirel()->EndPoint().z > 20.0f; }, 60 * 20));
+    EXPECT_NE(bot.GetSpirel()->SpirelState(), Game::SpirelState::Destroyed);
+    EXPECT_FLOAT_EQ(bot.GetSpirel()->EndPoint().x, -1.0f);
+}
+
+} // namespace
+} // namespace RacerTest

@@ -1,0 +1,102 @@
+#include "RacerFixture.h"
+
+#include "spirel/SpirelAnimation.h"
+#include "spirel/SpirelRing.h"
+
+namespace RacerTest {
+namespace {
+
+using Engine::Vec3;
+using Game::PlayerState;
+using Game::SpirelState;
+
+class BonusWalk : public RacerScene {
+protected:
+    FakeBonusSection bonus;
+
+    TestRacer& Racer(float z)
+    {
+        Box("Ground", Stairs, {0.0f, -0.2f, 45.0f}, {6.0f, 0.4f, 110.0f});
+        TestRacer& racer = AddRacer<TestRacer>("Player", {1.0f, 0.0f, z}, {});
+        racer.SetBonusSection(&bonus);
+        return racer;
+    }
+};
+
+// {front end z, further step starts planned, step}; minimum step 2, platform 0 on z 20.
+struct PlanCase {
+    float front;
+    int steps;
+    float step;
+};
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << "front " << c.front; }
+
+class BonusPlan : public BonusWalk, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(BonusPlan, PlansTheStepsBeforePlatformZeroFromTheFrontEnd)
+{
+    const PlanCase& c = GetParam();
+    bonus.platformZ = {20.0f};
+    TestRacer& racer = Racer(c.front - 2.0f);
+    StartGame();
+    ASSERT_NEAR(racer.GetSpirel()->EndPoint().z, c.front, 1e-4f);
+    racer.SpirelFinishStepCallback(true);
+    EXPECT_EQ(racer.StepsToBonusSection(), c.steps);
+    EXPECT_EQ(racer.FinishedStepsToBonusSection(), 1);
+    Frame(15);
+    EXPECT_NEAR(racer.SpirelSettings()->CurrentStep(), c.step, 1e-4f);
+}
+
+// a = (20 - 2 - front) / 2: 4.25 plans three and a step of 2.5; 4 exactly plans four at the minimum.
+INSTANTIATE_TEST_SUITE_P(Fronts, BonusPlan,
+                         ::testing::Values(PlanCase{9.5f, 3, 2.5f}, PlanCase{10.0f, 4, 2.0f},
+                                           PlanCase{8.7f, 3, 3.3f}));
+
+struct WalkCase {
+    int reachable;
+    float lastZ;
+    std::vector<std::string> calls;
+};
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.reachable << " reachable"; }
+
+class BonusWalkTo : public BonusWalk, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(BonusWalkTo, WalksOntoEachReachablePlatformAndStandsOnTheLast)
+{
+    const WalkCase& c = GetParam();
+    bonus.platformZ = {20.0f, 24.0f, 28.0f};
+    bonus.reachable = c.reachable;
+    TestRacer& racer = Racer(0.0f);
+    StartGame();
+    StartRace();
+    Game::Spirel& spirel = *racer.GetSpirel();
+    Engine::SceneObject& finish = Engine::SceneObject::Create("Finish");
+    Game::SpirelRing& ring = *spirel.Animation()->ActiveRing(0);
+    racer.OpenBonusSection(finish, ring);
+    EXPECT_TRUE(racer.Finished());
+    EXPECT_EQ(racer.PlayerState(), PlayerState::AutomaticMovement);
+    EXPECT_EQ(spirel.SpirelState(), SpirelState::Moving);
+
+    ASSERT_TRUE(FramesUntil([&] { return !bonus.calls.empty() && bonus.calls.back().rfind("last", 0) == 0; },
+                            60 * 30));
+    // A second finish contact changes nothing.
+    const int planned = racer.StepsToBonusSection();
+    racer.OpenBonusSection(finish, ring);
+    EXPECT_EQ(racer.StepsToBonusSection(), planned);
+    Frame(60 * 2);
+    EXPECT_EQ(bonus.calls, c.calls);
+    EXPECT_EQ(spirel.SpirelState(), SpirelState::Fixed);
+    EXPECT_EQ(racer.PlayerState(), PlayerState::AutomaticMovement);
+    EXPECT_NEAR(spirel.EndPoint().z, c.lastZ, 1e-2f);
+    ASSERT_TRUE(racer.LastBonusPoint().has_value());
+    EXPECT_EQ(racer.LastBonusPoint()->ID, c.reachable - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, BonusWalkTo,
+                         ::testing::Values(WalkCase{1, 20.0f, {"last 0"}},
+                                           WalkCase{2, 24.0f, {"effect 0", "last 1"}},
+                                           WalkCase{3, 28.0f, {"effect 0", "animation 0", "effect 1", "last 2"}}),
+                         [](const auto& info) { return std::to_string(info.param.reachable) + "Reachable"; });
+
+} // namespace
+} // namespace RacerTest
