@@ -136,6 +136,37 @@ TEST_F(BonusSectionScene, OnlyTheHumanRacersGemsFillTheBar)
     EXPECT_EQ(bar.FillAmount(), 0.0f);
 }
 
+TEST_F(BonusSectionScene, ThresholdLabelsArePunchedOnceAsTheBarReachesThem)
+{
+    PlaceGems(100);
+    section.GenerateBonusPoints();
+    Engine::Transform& bar = *object.GetTransform().Find("ProgressBar");
+    auto punched = [&bar](std::size_t label) { return bar.GetChild(label).LocalScale() != Vec3::One; };
+
+    HumanGems(1);
+    Frame(3);
+    EXPECT_TRUE(punched(0)) << "the first gem punches label 0";
+    EXPECT_FALSE(punched(1));
+    // Label 1 goes with the gem that lifts the bar to the second threshold, 0.3, and not before.
+    int gems = 1;
+    while (section.ProgressBarValue() + 1.0f / section.BonusesOnLevel() < 0.3f) {
+        HumanGems(1);
+        ++gems;
+    }
+    Frame(3);
+    EXPECT_FALSE(punched(1)) << gems << " gems";
+    HumanGems(1);
+    Frame(3);
+    EXPECT_TRUE(punched(1));
+    EXPECT_FALSE(punched(2));
+    Frame(60);
+    EXPECT_FALSE(punched(0)) << "back at rest";
+    HumanGems(1);
+    Frame(3);
+    EXPECT_FALSE(punched(0)) << "once a level";
+    EXPECT_FALSE(punched(3)) << "no threshold past the last label's";
+}
+
 TEST_F(BonusSectionScene, LastPointLoopsItsEffectAndTheHumanLaneGetsTheFinishEffect)
 {
     section.GenerateBonusPoints();
