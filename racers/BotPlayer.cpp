@@ -1,7 +1,6 @@
 #include "racers/BotPlayer.h"
 
 #include "engine/content/FieldVisitor.h"
-#include "engine/content/TypeRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,6 +11,7 @@
 #include "racers/IWall.h"
 #include "spirel/Spirel.h"
 #include "spirel/SpirelSettings.h"
+#include "track/Wall.h"
 
 #include <cmath>
 
@@ -28,18 +28,9 @@ const Engine::Vec3 Ahead(0.0f, 0.0f, 1.0f);
 Engine::Vec3 Above(Engine::Vec3 p) { return p + Engine::Vec3(0.0f, CastHeight, 0.0f); }
 Engine::Vec3 MovedZ(Engine::Vec3 p, float dz) { return p + Engine::Vec3(0.0f, 0.0f, dz); }
 
-// The track's wall is known by its registered name, so the planner needs none of the track's headers.
 bool IsWall(const Engine::SceneObject& object)
 {
-    if (object.GetComponent<IWall>()) {
-        return true;
-    }
-    for (const auto& component : object.Components()) {
-        if (component && Engine::ComponentRegistry::NameOf(*component) == "Game.Wall") {
-            return true;
-        }
-    }
-    return false;
+    return object.GetComponent<Wall>() || object.GetComponent<IWall>();
 }
 
 } // namespace

@@ -17,7 +17,7 @@ struct BonusPlatform {
 };
 
 /// What the bonus walk needs from the level's bonus section: the racer's lane of platforms and their
-/// effects. The track's bonus section plays it.
+/// effects. The racer speaks to the track's bonus section through it, and tests stand in for it.
 class IBonusPlatforms {
 public:
     virtual ~IBonusPlatforms() = default;

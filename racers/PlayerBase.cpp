@@ -12,6 +12,8 @@
 #include "spirel/Spirel.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelSettings.h"
+#include "track/BonusPoint.h"
+#include "track/BonusSection.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -26,9 +28,46 @@ bool InState(GameState state)
     return manager && manager->GameState() == state;
 }
 
+// The level's bonus section as the walk sees it.
+class BonusSectionLane final : public IBonusPlatforms {
+public:
+    explicit BonusSectionLane(const Engine::Handle<BonusSection>& section) : _section(section) {}
+
+    std::optional<BonusPlatform> GetBonusPointPosition(int index, PlayerType playerType) override
+    {
+        const BonusSection* section = _section.Get();
+        const BonusPoint* point = section ? section->GetBonusPointPosition(index, playerType) : nullptr;
+        if (!point) {
+            return std::nullopt;
+        }
+        return BonusPlatform{point->ID, point->GetTransform().Position(), point->Mult()};
+    }
+    void PlayAnimation(int index, PlayerType playerType) override
+    {
+        if (BonusSection* section = _section.Get()) {
+            section->PlayAnimation(index, playerType);
+        }
+    }
+    void PlayStepEffect(int index, PlayerType playerType) override
+    {
+        if (BonusSection* section = _section.Get()) {
+            section->PlayStepEffect(index, playerType);
+        }
+    }
+    void SetLastPoint(int index, PlayerType playerType) override
+    {
+        if (BonusSection* section = _section.Get()) {
+            section->SetLastPoint(index, playerType);
+        }
+    }
+
+private:
+    const Engine::Handle<BonusSection>& _section;
+};
+
 } // namespace
 
-PlayerBase::PlayerBase() = default;
+PlayerBase::PlayerBase() : _bonusSectionLane(std::make_unique<BonusSectionLane>(_bonusSection)) {}
 
 PlayerBase::~PlayerBase()
 {
@@ -61,12 +100,12 @@ Engine::Vec3 PlayerBase::Position() const
     return _spirel ? _spirel->CurveMiddlePoint() : GetTransform().Position();
 }
 
-IBonusPlatforms* PlayerBase::BonusSection() const
+IBonusPlatforms* PlayerBase::BonusPlatforms() const
 {
-    if (_bonusSectionOverride) {
-        return _bonusSectionOverride;
+    if (_bonusPlatformsOverride) {
+        return _bonusPlatformsOverride;
     }
-    return dynamic_cast<IBonusPlatforms*>(_bonusSection.Get());
+    return _bonusSection ? _bonusSectionLane.get() : nullptr;
 }
 
 void PlayerBase::Kill(Engine::TweenHandle& handle)
@@ -342,7 +381,7 @@ void PlayerBase::OpenBonusSection(Engine::SceneObject& /*other*/, SpirelRing& /*
 
 void PlayerBase::SpirelFinishStepCallback(bool changeStep)
 {
-    IBonusPlatforms* bonus = BonusSection();
+    IBonusPlatforms* bonus = BonusPlatforms();
     if (!bonus || !_spirel) {
         return;
     }
@@ -382,7 +421,7 @@ void PlayerBase::SpirelFinishStepCallback(bool changeStep)
 
 void PlayerBase::MakeBonusStep()
 {
-    IBonusPlatforms* bonus = BonusSection();
+    IBonusPlatforms* bonus = BonusPlatforms();
     if (!bonus || !_spirel) {
         return;
     }
@@ -405,7 +444,7 @@ void PlayerBase::MakeBonusStep()
 
 void PlayerBase::FinishBonusSection()
 {
-    if (IBonusPlatforms* bonus = BonusSection()) {
+    if (IBonusPlatforms* bonus = BonusPlatforms()) {
         bonus->SetLastPoint(_lastBonusPoint ? _lastBonusPoint->ID : 0, _playerType);
     }
     if (_spirel) {

@@ -30,6 +30,7 @@ class Pool;
 
 namespace Game {
 
+class BonusSection;
 class Spirel;
 class SpirelRing;
 class SpirelSettings;
@@ -63,9 +64,10 @@ public:
     int StepsToBonusSection() const { return _stepsToBonusSection; }
     int FinishedStepsToBonusSection() const { return _finishedStepsToBonusSection; }
     const std::optional<BonusPlatform>& LastBonusPoint() const { return _lastBonusPoint; }
-    /// The bonus section walked at the finish; by default the component set in `_bonusSection`.
-    IBonusPlatforms* BonusSection() const;
-    void SetBonusSection(IBonusPlatforms* bonusSection) { _bonusSectionOverride = bonusSection; }
+    /// The bonus platforms walked at the finish: those set here, else the level's bonus section set in
+    /// `_bonusSection`; null with neither.
+    IBonusPlatforms* BonusPlatforms() const;
+    void SetBonusPlatforms(IBonusPlatforms* platforms) { _bonusPlatformsOverride = platforms; }
 
     // Role interfaces and the overridable steps, in slot order.
     void UpdateProgress(float passedPercentagePlayer, float passedPercentageBot) override;
@@ -126,7 +128,7 @@ protected:
     Engine::Handle<Nimbra::Pool> _ringsPool;
     Game::PlayerType _playerType = Game::PlayerType::Player;
     float _slowDownTime = 0.0f;
-    Engine::Handle<Engine::Component> _bonusSection;
+    Engine::Handle<Game::BonusSection> _bonusSection;
     float _stepChangeDuration = 0.08f;
     float _delayBeforeStepChangeAnimation = 0.1f;
     float _deltaTimeLossMult = 0.7f;
@@ -148,7 +150,9 @@ protected:
     int _stepsToBonusSection = 0;
     int _finishedStepsToBonusSection = 0;
     std::optional<BonusPlatform> _lastBonusPoint;
-    IBonusPlatforms* _bonusSectionOverride = nullptr;
+    IBonusPlatforms* _bonusPlatformsOverride = nullptr;
+    /// Speaks for `_bonusSection`.
+    std::unique_ptr<IBonusPlatforms> _bonusSectionLane;
 };
 
 } // namespace Game

@@ -18,7 +18,7 @@ protected:
     {
         Box("Ground", Stairs, {0.0f, -0.2f, 45.0f}, {6.0f, 0.4f, 110.0f});
         TestRacer& racer = AddRacer<TestRacer>("Player", {1.0f, 0.0f, z}, {});
-        racer.SetBonusSection(&bonus);
+        racer.SetBonusPlatforms(&bonus);
         return racer;
     }
 };

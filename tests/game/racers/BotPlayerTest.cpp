@@ -2,6 +2,7 @@
 
 #include "spirel/SpirelAnimation.h"
 #include "spirel/SpirelRing.h"
+#include "track/Wall.h"
 
 namespace RacerTest {
 namespace {
@@ -46,6 +47,11 @@ public:
         Ground(-10.0f, 100.0f);
         Wall({-1.0f, 1.0f, 4.0f}, {1.8f, 2.0f, 0.3f});
     }
+    static void TrackWallAtAim(BotScene&)
+    {
+        Ground(-10.0f, 100.0f);
+        Box("TrackWall", Walls, {-1.0f, 1.0f, 4.0f}, {1.8f, 2.0f, 0.3f}).AddComponent<Game::Wall>();
+    }
     static void Stairs(BotScene&) { Staircase(); }
 };
 
@@ -75,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlanCase{"LevelGroundTakesTheMaximumAtOnce", BotPlan::Flat, false, 6.0f, 1},
                       PlanCase{"GapShrinksTheStepUntilTheRayFindsGround", BotPlan::Gap, false, 5.0f, 6},
                       PlanCase{"WallAtTheAimSearchesUpFromTheMinimumPastIt", BotPlan::WallAtAim, true, 2.6f, 3},
+                      PlanCase{"TrackWallAtTheAimToo", BotPlan::TrackWallAtAim, true, 2.6f, 3},
                       PlanCase{"StaircaseDownTakesTheMaximum", BotPlan::Stairs, false, 6.0f, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
