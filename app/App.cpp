@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/render/Camera.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/render/gles/PngWriter.h"
@@ -167,7 +166,6 @@ int Run(const Options& options)
             Engine::Resources::SetContentRoot(options.contentDir);
         }
         RegisterAllTypes();
-        Engine::Camera::RegisterType();
         if (options.seed) {
             Engine::Random::Seed(*options.seed);
         } else {

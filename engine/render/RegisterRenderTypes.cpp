@@ -1,6 +1,7 @@
 #include "engine/render/RegisterRenderTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -12,6 +13,7 @@ namespace Engine {
 
 void RegisterRenderTypes()
 {
+    ComponentRegistry::Register<Camera>("Engine.Camera");
     ComponentRegistry::Register<MeshRenderer>("Engine.MeshRenderer");
     ComponentRegistry::Register<ParticleEffect>("Engine.ParticleEffect");
     ComponentRegistry::Register<Projector>("Engine.Projector");
