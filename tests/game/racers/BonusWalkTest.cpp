@@ -2,6 +2,8 @@
 
 #include "spirel/SpirelAnimation.h"
 #include "spirel/SpirelRing.h"
+#include "track/BonusPoint.h"
+#include "track/BonusSection.h"
 
 namespace RacerTest {
 namespace {
@@ -97,6 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Lanes, BonusWalkTo,
                                            WalkCase{2, 24.0f, {"effect 0", "last 1"}},
                                            WalkCase{3, 28.0f, {"effect 0", "animation 0", "effect 1", "last 2"}}),
                          [](const auto& info) { return std::to_string(info.param.reachable) + "Reachable"; });
+
+TEST_F(BonusWalk, WalksTheTracksBonusSectionOnItsOwnLane)
+{
+    Engine::SceneObject& object =
+        Engine::Instantiate(*Engine::Resources::Load<Engine::ObjectTemplate>("track/BonusSection"));
+    Game::BonusSection& section = *object.GetComponent<Game::BonusSection>();
+    object.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+    section.GenerateBonusPoints();
+    section.ActivateBonusSection(); // no gems: platform 0 is the highest reachable
+    Box("Ground", Stairs, {0.0f, -0.2f, 45.0f}, {6.0f, 0.4f, 110.0f});
+    TestRacer& racer = AddRacer<TestRacer>("Player", {1.0f, 0.0f, 0.0f}, {.bonusSection = &section});
+    StartGame();
+    Game::IBonusPlatforms& lane = *racer.BonusPlatforms();
+    Game::BonusPoint& first = *section.GetBonusPointPosition(0, Game::PlayerType::Player);
+    const std::optional<Game::BonusPlatform> platform = lane.GetBonusPointPosition(0, Game::PlayerType::Player);
+    ASSERT_TRUE(platform.has_value());
+    EXPECT_EQ(platform->ID, 0);
+    EXPECT_EQ(platform->position, first.GetTransform().Position());
+    EXPECT_FLOAT_EQ(platform->Mult, first.Mult());
+    EXPECT_FALSE(lane.GetBonusPointPosition(1, Game::PlayerType::Player).has_value());
+
+    racer.MakeBonusStep();
+    ASSERT_TRUE(racer.LastBonusPoint().has_value());
+    EXPECT_EQ(racer.LastBonusPoint()->ID, 0);
+    EXPECT_FALSE(first.LoopingEffects());
+    racer.MakeBonusStep(); // nothing beyond platform 0: the walk ends there
+    EXPECT_EQ(racer.GetSpirel()->SpirelState(), Game::SpirelState::Fixed);
+    EXPECT_TRUE(first.LoopingEffects()) << "the last platform reached loops its effect";
+}
 
 } // namespace
 } // namespace RacerTest

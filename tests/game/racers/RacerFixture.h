@@ -23,6 +23,7 @@
 #include "spirel/Spirel.h"
 #include "spirel/SpirelSettings.h"
 #include "spirel/SpirelTestHazard.h"
+#include "track/BonusSection.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ struct RacerSetup {
     Game::PlayerType type = Game::PlayerType::Player;
     std::vector<float> checkpoints{0.5f};
     float slowDownTime = 1.0f;
+    Game::BonusSection* bonusSection = nullptr;
 };
 
 template <class Base>
@@ -59,6 +61,7 @@ public:
         this->_levelCheckpoints = setup.checkpoints;
         this->_slowDownTime = setup.slowDownTime;
         this->_ringSafeSurfaceLayerMask = SafeLayers;
+        this->_bonusSection = Engine::Handle<Game::BonusSection>(setup.bonusSection);
     }
 };
 
