@@ -74,7 +74,7 @@ TEST_P(BonusWalkTo, WalksOntoEachReachablePlatformAndStandsOnTheLast)
     Game::Spirel& spirel = *racer.GetSpirel();
     Engine::SceneObject& finish = Engine::SceneObject::Create("Finish");
     Game::SpirelRing& ring = *spirel.Animation()->ActiveRing(0);
-    racer.OpenBonusSection(finish, ring);
+    ring.CallFinish(finish); // as the finish trigger reports it
     EXPECT_TRUE(racer.Finished());
     EXPECT_EQ(racer.PlayerState(), PlayerState::AutomaticMovement);
     EXPECT_EQ(spirel.SpirelState(), SpirelState::Moving);
@@ -83,7 +83,7 @@ TEST_P(BonusWalkTo, WalksOntoEachReachablePlatformAndStandsOnTheLast)
                             60 * 30));
     // A second finish contact changes nothing.
     const int planned = racer.StepsToBonusSection();
-    racer.OpenBonusSection(finish, ring);
+    ring.CallFinish(finish); // as the finish trigger reports it
     EXPECT_EQ(racer.StepsToBonusSection(), planned);
     Frame(60 * 2);
     EXPECT_EQ(bonus.calls, c.calls);

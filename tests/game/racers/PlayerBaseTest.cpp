@@ -203,7 +203,7 @@ TEST_F(RacerScene, PuddleSlowsTheFlipsForItsTimeAndAnOverlappingOneEndsLater)
     }
 }
 
-TEST_F(RacerScene, PuddleSlowDownMakesTheFlipSlower)
+TEST_F(RacerScene, PuddleReportedByARingMakesTheFlipSlower)
 {
     Staircase();
     TestRacer& racer = AddRacer<TestRacer>("Player", {1.0f, 0.0f, 0.0f}, {.slowDownTime = 100.0f});
@@ -211,7 +211,7 @@ TEST_F(RacerScene, PuddleSlowDownMakesTheFlipSlower)
     StartRace();
     Frame();
     const float full = racer.SpirelSettings()->DeltaTimeAnimation();
-    racer.SlowDownMovement();
+    racer.GetSpirel()->Animation()->ActiveRing(0)->CallSlowDown(); // as a ring reports a puddle
     Frame();
     EXPECT_NEAR(racer.SpirelSettings()->DeltaTimeAnimation(), full * 0.7f, 1e-6f);
 }
