@@ -203,8 +203,15 @@ TEST_F(BootTest, BrokenSceneIsLoggedAndReportedAsFailedAndTheServiceStaysUsable)
     runtime.RunHeadless(10);
     EXPECT_EQ(events, (std::vector<std::string>{"started InitScene", "ended Failed InitScene", "started InitScene",
                                                 "ended Failed InitScene"}));
-    EXPECT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "No.Such"));
+    // Other services may log info lines meanwhile; the failures are the two errors.
+    std::size_t errors = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.level == Engine::Log::Level::Error) {
+            ++errors;
+            EXPECT_NE(line.text.find("No.Such"), std::string::npos) << line.text;
+        }
+    }
+    EXPECT_EQ(errors, 2u);
     EXPECT_EQ(Scenes().CurrentScene(), SceneName::Game);
 }
 
