@@ -16,6 +16,7 @@
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/render/gles/PngWriter.h"
 #include "engine/render/gles/WindowContext.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -125,6 +126,8 @@ int RunWindowed(const Options& options)
     Engine::GlesRenderer renderer(*window);
     Engine::Runtime runtime;
     runtime.AddSubsystem(renderer);
+    // A person is listening: mix for real (SDL falls back to its dummy driver without a sound card).
+    runtime.Audio().UseSdl();
     try {
         Engine::SceneLoader::Current().LoadScene(FirstScene(options));
     } catch (const std::exception& e) {
