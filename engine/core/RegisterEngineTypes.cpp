@@ -3,6 +3,7 @@
 #include "engine/audio/RegisterAudioTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
+#include "engine/ui/RegisterUITypes.h"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes()
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAudioTypes();
+    RegisterUITypes();
 }
 
 } // namespace Engine

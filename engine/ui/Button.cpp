@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+namespace Engine {
+
+void Button::OnPointerUp(Vec2 position, bool overSelf)
+{
+    if (overSelf && IsInteractableNow()) {
+        _onClick.Raise();
+    }
+}
+
+} // namespace Engine

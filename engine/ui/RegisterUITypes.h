@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+/// Registers the UI components for content files.
+void RegisterUITypes();
+
+} // namespace Engine
