@@ -24,7 +24,10 @@
 #include "track/Gem.h"
 #include "track/Ground.h"
 #include "track/GroundPlatform.h"
+#include "track/Level.h"
 #include "track/LevelColorScheme.h"
+#include "track/LevelPart.h"
+#include "track/ObstaclesSpawnPoint.h"
 #include "track/Puddle.h"
 #include "track/Wall.h"
 
@@ -60,6 +63,9 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<Cloud>("Game.Cloud");
     Engine::ComponentRegistry::Register<LevelColorScheme>("Game.LevelColorScheme");
     Engine::SettingsRegistry::Register<ColorScheme>("Game.ColorScheme");
+    Engine::ComponentRegistry::Register<Level>("Game.Level");
+    Engine::ComponentRegistry::Register<LevelPart>("Game.LevelPart");
+    Engine::ComponentRegistry::Register<ObstaclesSpawnPoint>("Game.ObstaclesSpawnPoint");
 }
 
 } // namespace Game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "track/Complexity.h"
+
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Game {
+
+class ObstaclesSpawnPoint;
+
+/// The root of a level part template: where the part joins its neighbours, how wide it is and where
+/// its items go. Every reference points into the part itself, so it moves with it.
+class LevelPart : public Engine::Component {
+public:
+    Game::Complexity Complexity() const { return _complexity; }
+    /// Entry: its z meets the previous part's exit; its x is one side of the width.
+    Engine::SceneObject* A_PointTr() const { return _aPoint.Get(); }
+    /// Its x is the other side of the width.
+    Engine::SceneObject* B_PointTr() const { return _bPoint.Get(); }
+    /// Carried for the editor; the generator does not read it.
+    Engine::SceneObject* C_PointTr() const { return _cPoint.Get(); }
+    /// Exit: its z is where the next part's entry goes.
+    Engine::SceneObject* D_PointTr() const { return _dPoint.Get(); }
+    /// In editor order; gone ones are skipped.
+    std::vector<ObstaclesSpawnPoint*> ObstaclesSpawnPoints() const;
+
+    /// Content fields: _complexity, A_PointTr, B_PointTr, C_PointTr, D_PointTr, ObstaclesSpawnPoints.
+    void Fields(Engine::FieldVisitor& v) override;
+
+private:
+    Game::Complexity _complexity = Game::Complexity::Easy;
+    Engine::Handle<Engine::SceneObject> _aPoint;
+    Engine::Handle<Engine::SceneObject> _bPoint;
+    Engine::Handle<Engine::SceneObject> _cPoint;
+    Engine::Handle<Engine::SceneObject> _dPoint;
+    std::vector<Engine::Handle<ObstaclesSpawnPoint>> _spawnPoints;
+};
+
+} // namespace Game
