@@ -93,6 +93,20 @@ Complexity Level::TemplateComplexity(const Engine::ObjectTemplate& objectTemplat
     return Complexity::Easy;
 }
 
+int Level::LimitRun(int drawn, int previous, int& repeats, int count)
+{
+    if (drawn != previous) {
+        repeats = 0;
+        return drawn;
+    }
+    if (repeats == MaxRepeats) {
+        repeats = 0;
+        return drawn + 1 < count ? drawn + 1 : drawn - 1;
+    }
+    ++repeats;
+    return drawn;
+}
+
 void Level::ResetComponent()
 {
     _levelProgressTrackers.clear();
@@ -218,15 +232,7 @@ void Level::GenerateLevel()
     int repeats = 0;
     Engine::Vec3 position = origin;
     for (int i = 0; i < n; ++i) {
-        int f = Engine::Random::Range(0, count);
-        if (f != _choices[i]) {
-            repeats = 0;
-        } else if (repeats == MaxRepeats) {
-            f = f + 1 < count ? f + 1 : f - 1;
-            repeats = 0;
-        } else {
-            ++repeats;
-        }
+        const int f = LimitRun(Engine::Random::Range(0, count), _choices[i], repeats, count);
         _choices.push_back(f);
 
         LevelPart* part = Place(*candidates[f]);

@@ -73,6 +73,9 @@ public:
 
     /// Whether a complexity is open at stored level `level`.
     static bool IsUnlocked(Game::Complexity complexity, int level) { return static_cast<int>(complexity) <= level; }
+    /// The run limit: the candidate that follows `previous` when `drawn` came up, among `count`
+    /// candidates; `repeats` counts how often `previous` has followed itself.
+    static int LimitRun(int drawn, int previous, int& repeats, int count);
     /// The complexity a level part template declares on its root (Easy when it declares none).
     static Game::Complexity TemplateComplexity(const Engine::ObjectTemplate& objectTemplate);
 

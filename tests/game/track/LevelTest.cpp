@@ -216,6 +216,31 @@ TEST_F(LevelScene, NoCandidateStandsMoreThanThreeTimesInARow)
     }
 }
 
+TEST(LevelRunLimit, ARepeatedDrawSwitchesToTheNeighbourAfterThreeInARow)
+{
+    // Choice 0 is the first part, so it opens the first run of three.
+    const struct {
+        int drawn;
+        int count;
+        std::vector<int> choices;
+    } cases[] = {
+        {0, 2, {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {1, 2, {1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1}},
+        {2, 3, {2, 2, 2, 1, 2, 2, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "always " << c.drawn << " of " << c.count);
+        int previous = 0;
+        int repeats = 0;
+        std::vector<int> choices;
+        for (std::size_t i = 0; i < c.choices.size(); ++i) {
+            previous = Game::Level::LimitRun(c.drawn, previous, repeats, c.count);
+            choices.push_back(previous);
+        }
+        EXPECT_EQ(choices, c.choices);
+    }
+}
+
 TEST_F(LevelScene, EachEntryLiesOnThePreviousExitAndTheFinishFollowsTheLastPart)
 {
     MakeLevel(Constant(12.0f), ", \"_finishBlockSize\": 7");
