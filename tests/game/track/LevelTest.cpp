@@ -17,6 +17,7 @@
 #include "track/LevelPart.h"
 #include "track/ObstaclesSpawnPoint.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -214,6 +215,48 @@ TEST_F(LevelScene, NoCandidateStandsMoreThanThreeTimesInARow)
             EXPECT_EQ(Game::Level::IsUnlocked(parts[i]->Complexity(), storedLevel), true);
         }
     }
+}
+
+TEST_F(LevelScene, EveryPartTemplateHasItsPointsLanesAndStairs)
+{
+    int easy = 0;
+    for (const char* name : Catalogue) {
+        SCOPED_TRACE(name);
+        Engine::SceneObject& object = Engine::Instantiate(*Template(std::string("track/parts/") + name));
+        const auto* part = object.GetComponent<Game::LevelPart>();
+        ASSERT_NE(part, nullptr);
+        ASSERT_TRUE(part->A_PointTr() && part->B_PointTr() && part->C_PointTr() && part->D_PointTr());
+        EXPECT_EQ(Game::Level::TemplateComplexity(*Template(std::string("track/parts/") + name)), part->Complexity());
+        easy += part->Complexity() == Complexity::Easy;
+        // Items go a quarter of the width either side of a spawn point: the lanes at x = -1 and +1.
+        EXPECT_FLOAT_EQ((part->B_PointTr()->GetTransform().Position().x - part->A_PointTr()->GetTransform().Position().x) * 0.25f, 1.0f);
+        EXPECT_GT(part->D_PointTr()->GetTransform().Position().z, part->A_PointTr()->GetTransform().Position().z);
+        for (const Game::ObstaclesSpawnPoint* point : part->ObstaclesSpawnPoints()) {
+            EXPECT_FALSE(point->Candidates().empty());
+        }
+        EXPECT_EQ(part->ObstaclesSpawnPoints().empty(), std::string(name) == "First");
+        // Every part both starts and ends on a stair at the level's own height.
+        const auto stairs = object.GetTransform().Find("Stair00");
+        ASSERT_NE(stairs, nullptr);
+        EXPECT_EQ(stairs->GetSceneObject().Layer(), SpirelTest::Layers::Stairs);
+        float firstTop = 0.0f;
+        float lastTop = 1.0f;
+        for (int i = 0;; ++i) {
+            char child[16];
+            std::snprintf(child, sizeof child, "Stair%02d", i);
+            const Engine::Transform* stair = object.GetTransform().Find(child);
+            if (!stair) {
+                break;
+            }
+            EXPECT_EQ(stair->GetSceneObject().Layer(), SpirelTest::Layers::Stairs);
+            (i == 0 ? firstTop : lastTop) = stair->Position().y;
+            if (i == 0) {
+                lastTop = firstTop;
+            }
+        }
+        EXPECT_FLOAT_EQ(firstTop, lastTop);
+    }
+    EXPECT_GE(easy, 2);
 }
 
 TEST(LevelRunLimit, ARepeatedDrawSwitchesToTheNeighbourAfterThreeInARow)
