@@ -60,6 +60,8 @@ void Slider::SetFromPointer(Vec2 position)
     SetNormalizedValue(span > 0.0f ? along / span : 0.0f);
 }
 
+void Slider::Start() { ShowFill(); }
+
 void Slider::OnPointerDown(Vec2 position) { SetFromPointer(position); }
 
 void Slider::OnPointerDrag(Vec2 position) { SetFromPointer(position); }

@@ -39,6 +39,10 @@ public:
     /// Content fields: minValue, maxValue, value, direction, fill, and the base's.
     void Fields(FieldVisitor& v) override;
 
+protected:
+    /// A slider loaded from content shows its value before the first frame's updates.
+    void Start() override;
+
 private:
     void SetFromPointer(Vec2 position);
     void ShowFill();

@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-/// Where text sits inside its RectTransform.
-enum class TextAlignment {
+/// Where UI text sits inside its RectTransform (nine ways, unlike the 3D labels' three).
+enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
@@ -25,8 +25,8 @@ public:
     /// Reference units.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
-    TextAlignment Alignment() const { return _alignment; }
-    void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
@@ -37,11 +37,11 @@ private:
     std::string _text;
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     float _fontSize = 48.0f;
-    TextAlignment _alignment = TextAlignment::MiddleCenter;
+    TextAnchor _alignment = TextAnchor::MiddleCenter;
     bool _raycastTarget = false;
 };
 
 } // namespace Engine
 
-SPIREL_ENUM_NAMES(Engine::TextAlignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+SPIREL_ENUM_NAMES(Engine::TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                   LowerLeft, LowerCenter, LowerRight)
