@@ -30,6 +30,52 @@ void SdlPointerBackend::Release(float x, float yDown)
     Move(x, yDown);
 }
 
+void SdlPointerBackend::OnMouseButton(bool down, float x, float y)
+{
+    if (_fingerDown) {
+        return;
+    }
+    if (down && !_mouseDown) {
+        _mouseDown = true;
+        Press(x, y);
+    } else if (!down && _mouseDown) {
+        _mouseDown = false;
+        Release(x, y);
+    }
+}
+
+void SdlPointerBackend::OnMouseMotion(float x, float y)
+{
+    if (!_fingerDown) {
+        Move(x, y);
+    }
+}
+
+void SdlPointerBackend::OnFingerDown(std::int64_t finger, float x, float y)
+{
+    if (_fingerDown || _mouseDown) {
+        return;
+    }
+    _fingerDown = true;
+    _finger = finger;
+    Press(x * static_cast<float>(_width), y * static_cast<float>(_height));
+}
+
+void SdlPointerBackend::OnFingerMotion(std::int64_t finger, float x, float y)
+{
+    if (_fingerDown && finger == _finger) {
+        Move(x * static_cast<float>(_width), y * static_cast<float>(_height));
+    }
+}
+
+void SdlPointerBackend::OnFingerUp(std::int64_t finger, float x, float y)
+{
+    if (_fingerDown && finger == _finger) {
+        _fingerDown = false;
+        Release(x * static_cast<float>(_width), y * static_cast<float>(_height));
+    }
+}
+
 void SdlPointerBackend::HandleEvent(const void* sdlEvent)
 {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
@@ -39,42 +85,27 @@ void SdlPointerBackend::HandleEvent(const void* sdlEvent)
             SetWindowSize(e.window.data1, e.window.data2);
         }
         break;
+    // Touches also arrive as synthetic mouse events; the finger events already cover them.
     case SDL_MOUSEBUTTONDOWN:
-        // Touches also arrive as synthetic mouse events; the finger events below already cover them.
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !_fingerDown) {
-            _mouseDown = true;
-            Press(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        }
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && _mouseDown) {
-            _mouseDown = false;
-            Release(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            OnMouseButton(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
+                          static_cast<float>(e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !_fingerDown) {
-            Move(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            OnMouseMotion(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         }
         break;
     case SDL_FINGERDOWN:
-        // Only the first finger drives the pointer; later fingers are ignored until it lifts.
-        if (!_fingerDown && !_mouseDown) {
-            _fingerDown = true;
-            _finger = static_cast<std::int64_t>(e.tfinger.fingerId);
-            Press(e.tfinger.x * static_cast<float>(_width), e.tfinger.y * static_cast<float>(_height));
-        }
+        OnFingerDown(static_cast<std::int64_t>(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERMOTION:
-        if (_fingerDown && static_cast<std::int64_t>(e.tfinger.fingerId) == _finger) {
-            Move(e.tfinger.x * static_cast<float>(_width), e.tfinger.y * static_cast<float>(_height));
-        }
+        OnFingerMotion(static_cast<std::int64_t>(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y);
         break;
     case SDL_FINGERUP:
-        if (_fingerDown && static_cast<std::int64_t>(e.tfinger.fingerId) == _finger) {
-            _fingerDown = false;
-            Release(e.tfinger.x * static_cast<float>(_width), e.tfinger.y * static_cast<float>(_height));
-        }
+        OnFingerUp(static_cast<std::int64_t>(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y);
         break;
     default:
         break;

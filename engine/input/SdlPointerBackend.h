@@ -8,13 +8,23 @@ namespace Engine {
 
 /// The window's pointer: the mouse's left button and the first touch. It never pumps SDL's queue itself;
 /// whoever owns the event pump hands it every event through HandleEvent, before the frame's input phase.
+/// The On* calls are what HandleEvent decodes events into; they take SDL's coordinates (rows from the
+/// top) and flip them so y grows upwards.
 class SdlPointerBackend final : public PointerBackend {
 public:
-    /// Window size in pixels, for events that carry no window (touches) and before the first event.
+    /// Window size in pixels: touches arrive as fractions of it, and y flips against its height.
     void SetWindowSize(int width, int height);
 
     /// Takes one SDL_Event (passed as a pointer so callers need no SDL header).
     void HandleEvent(const void* sdlEvent);
+
+    /// Left mouse button, window pixels. Ignored while a finger drives the pointer.
+    void OnMouseButton(bool down, float x, float y);
+    void OnMouseMotion(float x, float y);
+    /// A finger, positions as fractions of the window. Only the first finger down counts until it lifts.
+    void OnFingerDown(std::int64_t finger, float x, float y);
+    void OnFingerMotion(std::int64_t finger, float x, float y);
+    void OnFingerUp(std::int64_t finger, float x, float y);
 
     PointerSample Poll() override;
 
