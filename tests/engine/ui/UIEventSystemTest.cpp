@@ -2,6 +2,7 @@
 
 #include "engine/input/PointerInput.h"
 #include "engine/input/ScriptedPointerBackend.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -154,6 +155,24 @@ TEST_F(UIEventSystemTest, HigherCanvasSortOrderIsOnTop)
     Click({0, 0}, {0, 0});
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 0);
+}
+
+TEST_F(UIEventSystemTest, PressedButtonThatGoesAwayOrLocksBeforeReleaseDoesNotClick)
+{
+    int locked = 0, gone = 0;
+    Button& lockMe = MakeButton("Lock", nullptr, {-200, 0}, {100, 100}, locked);
+    Button& removeMe = MakeButton("Gone", nullptr, {200, 0}, {100, 100}, gone);
+
+    events.Process(true, true, false, At({-200, 0}));
+    lockMe.SetInteractable(false);
+    events.Process(false, false, true, At({-200, 0}));
+
+    events.Process(true, true, false, At({200, 0}));
+    DestroyImmediate(removeMe.GetSceneObject());
+    events.Process(false, true, false, At({200, 0}));
+    events.Process(false, false, true, At({200, 0}));
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(gone, 0);
 }
 
 TEST_F(UIEventSystemTest, FrameLoopFeedsTheScriptedPointerToButtons)
