@@ -117,13 +117,12 @@ TEST_F(LevelEventsTest, BootedGameReportsLevelStartsAndFinishesWithTheStoredProg
     EXPECT_EQ(events[1].event, "level_finish");
     EXPECT_EQ(events[1].params, Params({{"level_number", 1}, {"level_count", 1}, {"result", "lose"}, {"time", 15}}));
 
-    // A won level reports the level just played; the level's own win handling raises it afterwards.
+    // A won level reports the level just played; the scene's Level raises it afterwards.
     game->SetGameState(GameState::MainMenu);
     game->SetGameState(GameState::Gameplay);
     game->SetGameState(GameState::BonusSection);
     game->SetLevelStartTime(GameManager::Clock::now() - std::chrono::seconds(125));
     game->SetGameState(GameState::Win);
-    Game::PlayerData::SetLevel(Game::PlayerData::Level() + 1);
     game->SetGameState(GameState::MainMenu);
     game->SetGameState(GameState::Gameplay);
 
