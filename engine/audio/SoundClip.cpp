@@ -71,16 +71,16 @@ std::shared_ptr<SoundClip> SoundClip::Tone(std::string name, float frequency, fl
 
 std::shared_ptr<SoundClip> SoundClip::LoadWav(const std::filesystem::path& file, std::string name)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length)) {
         Log::Warning("Cannot read sound file " + file.string() + ": " + SDL_GetError());
         return nullptr;
     }
 
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels, wavFormat.freq) < 0) {
         Log::Warning("Cannot convert sound file " + file.string() + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -97,7 +97,7 @@ std::shared_ptr<SoundClip> SoundClip::LoadWav(const std::filesystem::path& file,
     const std::size_t bytes = convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
     std::vector<float> samples(bytes / sizeof(float));
     std::memcpy(samples.data(), converted.data(), samples.size() * sizeof(float));
-    return std::make_shared<SoundClip>(std::move(name), spec.freq, spec.channels, std::move(samples));
+    return std::make_shared<SoundClip>(std::move(name), wavFormat.freq, wavFormat.channels, std::move(samples));
 }
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path)
