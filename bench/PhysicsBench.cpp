@@ -3,6 +3,7 @@
 // built here with the same shapes and pair rules, so the platform's cost over Bullet's own step shows
 // in one run. Both count heap allocations per step (C++ new and Bullet's own allocator).
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,37 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* BulletAlloc(std::size_t size) { return CountedAlloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-struct CountBulletAllocations {
-    CountBulletAllocations() { btAlignedAllocSetCustom(&BulletAlloc, &BulletFree); }
-} g_countBullet;
-
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -254,7 +226,7 @@ template <class Scene>
 void RunSteps(benchmark::State& state)
 {
     Scene scene;
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = Bench::Allocations();
     const std::size_t entersBefore = g_enters;
     for (auto _ : state) {
         scene.Step();
@@ -262,7 +234,7 @@ void RunSteps(benchmark::State& state)
     const auto perStep = [&](std::size_t count) {
         return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
     };
-    state.counters["allocs/step"] = perStep(g_allocations - allocationsBefore);
+    state.counters["allocs/step"] = perStep(Bench::Allocations() - allocationsBefore);
     state.counters["enters/step"] = perStep(g_enters - entersBefore);
 }
 

@@ -1,8 +1,9 @@
 // The Spirel's rings, laid once per physics step: the layout of 31 rings (the longest step of the
 // construction values, 6 units at 5 rings per unit, plus one) along the Bezier curve, and the laying of
-// the pooled ring objects on it, with and without the physics step that follows. Counts C++ heap
-// allocations per step in steady state (Bullet's own allocator is counted by PhysicsBench).
+// the pooled ring objects on it, with and without the physics step that follows. Counts heap
+// allocations per step in steady state, C++ and Bullet's own allocator alike.
 
+#include "bench/support/AllocationCounter.h"
 #include "core/RegisterNimbraTypes.h"
 #include "core/pools/Pool.h"
 #include "engine/content/ObjectTemplate.h"
@@ -14,41 +15,10 @@
 #include "spirel/SpirelAnimation.h"
 #include "spirel/SpirelMovement.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* BulletAlloc(std::size_t size) { return CountedAlloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-struct CountBulletAllocations {
-    CountBulletAllocations() { btAlignedAllocSetCustom(&BulletAlloc, &BulletFree); }
-} g_countBullet;
-
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,12 +78,12 @@ void Run(benchmark::State& state, OneStep oneStep)
     for (int i = 0; i < 120; ++i) {
         oneStep();
     }
-    const std::size_t before = g_allocations;
+    const std::size_t before = Bench::Allocations();
     for (auto _ : state) {
         oneStep();
     }
     state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 // The layout and the laying alone, in the first half of the flip (ring 0's landing trigger stays off).
