@@ -19,7 +19,6 @@
 #include "core/pools/PoolsManager.h"
 #include "core/time/MonoHelpers.h"
 #include "core/time/TimeManager.h"
-#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/TypeRegistry.h"
 
 namespace Nimbra {
@@ -36,8 +35,6 @@ void RegisterTypes()
     ComponentRegistry::Register<AudioSettingsManager>("Nimbra.AudioSettingsManager");
     ComponentRegistry::Register<AudioStreamManager>("Nimbra.AudioStreamManager");
     ComponentRegistry::Register<AudioStream>("Nimbra.AudioStream");
-    // The pooled streams are built from the engine's sound source.
-    Engine::RegisterAudioTypes();
     ComponentRegistry::Register<InputController>("Nimbra.InputController");
     ComponentRegistry::Register<NetworkManager>("Nimbra.NetworkManager");
     ComponentRegistry::Register<AnalyticsManager>("Nimbra.AnalyticsManager");

@@ -1,7 +1,6 @@
 #include "flow/RegisterGameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/RegisterEngineTypes.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
@@ -40,9 +39,6 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
-    // The game's templates are built from platform components (bodies, colliders, joints): a game-only
-    // registration must still load them. Registering twice is harmless.
-    Engine::RegisterEngineTypes();
     Engine::ComponentRegistry::Register<SpirelRing>("Game.SpirelRing");
     Engine::ComponentRegistry::Register<SpirelRingCollider>("Game.SpirelRingCollider");
     Engine::ComponentRegistry::Register<SpirelTestDriver>("Game.SpirelTestDriver");

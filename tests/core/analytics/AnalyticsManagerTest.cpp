@@ -1,4 +1,5 @@
 #include "support/TempContent.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 #include "core/analytics/AnalyticsManager.h"
@@ -64,6 +65,7 @@ class AnalyticsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Engine::RegisterEngineTypes();
         Nimbra::RegisterTypes();
         Engine::ComponentRegistry::Register<RecordingProvider>("Test.RecordingProvider");
         Engine::PrefsStore::SetCurrent(Engine::PrefsStore::InMemory());

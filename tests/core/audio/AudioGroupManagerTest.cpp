@@ -1,4 +1,5 @@
 #include "AudioServices.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "support/TempContent.h"
 
@@ -107,6 +108,7 @@ TEST_F(AudioGroupManagerTest, StreamLookupsAskTheGroupsInOrder)
 
 TEST(AudioGroupManagerContent, GroupsSetInContentComeFirstWithTheirSettings)
 {
+    Engine::RegisterEngineTypes();
     Nimbra::RegisterTypes();
     TestSupport::TempContent content{{{"templates/Groups.json", R"({ "name": "Groups", "components": [
         { "type": "Nimbra.AudioGroupManager", "_groups": [

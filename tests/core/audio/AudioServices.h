@@ -4,6 +4,7 @@
 // short generated clip. A 0.1 s clip played from one frame reads ended after six 1/60 s frames.
 
 #include "core/RegisterNimbraTypes.h"
+#include "engine/core/RegisterEngineTypes.h"
 #include "core/audio/AudioGroupManager.h"
 #include "core/audio/AudioSettingsManager.h"
 #include "core/audio/AudioStream.h"
@@ -24,6 +25,7 @@ class AudioServices : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Engine::RegisterEngineTypes();
         Nimbra::RegisterTypes();
         groups = &Engine::SceneObject::Create("AudioGroupManager").AddComponent<Nimbra::AudioGroupManager>();
         settings = &Engine::SceneObject::Create("AudioSettingsManager").AddComponent<Nimbra::AudioSettingsManager>();

@@ -1,4 +1,5 @@
 #include "support/TempContent.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 #include "core/analytics/AnalyticsManager.h"
@@ -63,6 +64,7 @@ class BootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Engine::RegisterEngineTypes();
         Nimbra::RegisterTypes();
         Engine::ComponentRegistry::Register<FrameCountLoader>("Test.FrameCountLoader");
         Nimbra::Initializer::ResetProcessStateForTests();

@@ -1,4 +1,5 @@
 #include "support/TempContent.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 #include "core/data/DefaultPrefsManager.h"
@@ -150,6 +151,7 @@ TEST_F(EncryptedPrefsTest, DeleteKeyRemovesTheValueAndBothCompanions)
 
 TEST_F(EncryptedPrefsTest, SaltsComeFromTheSettingsAssetWhenContentSuppliesOne)
 {
+    Engine::RegisterEngineTypes();
     Nimbra::RegisterTypes();
     TestSupport::TempContent content(std::map<std::string, std::string>{{"settings/EncryptedPrefsSettings.json", R"({
         "type": "Nimbra.EncryptedPrefsSettings", "privateKey": "ABCDEFGHIJ0123456789",

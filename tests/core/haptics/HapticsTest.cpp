@@ -1,4 +1,5 @@
 #include "support/TempContent.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 #include "core/haptics/AndroidHapticManager.h"
@@ -84,6 +85,7 @@ TEST_F(HapticsTest, ButtonPlaysItsKindOncePerClick)
         {R"(, "_tapticType": "NotificationError")", {"Notification 2"}},
         {R"(, "_tapticType": "ImpactMedium")", {"Impact 1"}},
     };
+    Engine::RegisterEngineTypes();
     Nimbra::RegisterTypes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);

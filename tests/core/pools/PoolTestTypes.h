@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TempContent.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 #include "core/pools/ITypedElement.h"
@@ -48,6 +49,7 @@ enum class ItemKind { Gem, Obstacle };
 
 inline void RegisterTypes()
 {
+    Engine::RegisterEngineTypes();
     Nimbra::RegisterTypes();
     Engine::ComponentRegistry::Register<Probe>("PoolContent.Probe");
     Engine::ComponentRegistry::Register<TypedProbe>("PoolContent.TypedProbe");

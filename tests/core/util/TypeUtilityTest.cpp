@@ -1,4 +1,5 @@
 #include "core/util/TypeUtility.h"
+#include "engine/core/RegisterEngineTypes.h"
 
 #include "core/RegisterNimbraTypes.h"
 
@@ -12,6 +13,7 @@ using Nimbra::TypeUtility;
 
 TEST(TypeUtility, FindsRegisteredTypesByFullOrShortName)
 {
+    Engine::RegisterEngineTypes();
     Nimbra::RegisterTypes();
     struct Case {
         const char* name;

@@ -1,4 +1,5 @@
 #include "core/RegisterNimbraTypes.h"
+#include "engine/core/RegisterEngineTypes.h"
 #include "core/boot/Initializer.h"
 #include "core/boot/NimbraSettings.h"
 #include "engine/analytics/EventsJournal.h"
@@ -64,6 +65,7 @@ class LevelEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Engine::RegisterEngineTypes();
         Nimbra::RegisterTypes();
         Game::RegisterTypes();
         Engine::Resources::SetContentRoot(SPIREL_TEST_CONTENT_DIR);
