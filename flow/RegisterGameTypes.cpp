@@ -5,6 +5,8 @@
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
 #include "racers/BotPlayer.h"
+#include "racers/InputSettings.h"
+#include "racers/Player.h"
 #include "racers/PlayerData.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelRingCollider.h"
@@ -39,6 +41,8 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
+    Engine::ComponentRegistry::Register<Player>("Game.Player");
+    Engine::SettingsRegistry::Register<InputSettings>("Game.InputSettings");
     Engine::ComponentRegistry::Register<SpirelRing>("Game.SpirelRing");
     Engine::ComponentRegistry::Register<SpirelRingCollider>("Game.SpirelRingCollider");
     Engine::ComponentRegistry::Register<SpirelTestDriver>("Game.SpirelTestDriver");
