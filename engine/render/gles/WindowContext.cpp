@@ -114,6 +114,9 @@ bool WindowContext::PollQuit()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_listener) {
+            _listener(&event);
+        }
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             _quit = true;

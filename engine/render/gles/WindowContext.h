@@ -2,6 +2,7 @@
 
 #include "engine/render/gles/GraphicsContext.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,11 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
 
-    /// Reads the window's pending events; true once the player has closed it. Until the input back-end
-    /// reads its own events, this drains the queue.
+    /// Reads the window's pending events; true once the player has closed it. This is the window's one
+    /// event pump: every event also goes to the listener, if one is set.
     bool PollQuit();
+    /// Hears every event PollQuit drains, as a pointer to an SDL_Event (the input back-end decodes it).
+    void SetEventListener(std::function<void(const void* sdlEvent)> listener) { _listener = std::move(listener); }
     /// Whether the swap waits for the display (vsync was asked for and the driver honoured it).
     bool SyncsToDisplay() const { return _vsync; }
     /// The video driver in use ("x11", "wayland", "offscreen").
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<Sdl> _sdl;
     bool _vsync = false;
     bool _quit = false;
+    std::function<void(const void*)> _listener;
 };
 
 } // namespace Engine
