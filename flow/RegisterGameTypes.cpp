@@ -4,6 +4,16 @@
 #include "flow/AnalyticsManager.h"
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
+#include "flow/ui/PunchScaleText.h"
+#include "flow/ui/Tutorial.h"
+#include "flow/ui/UICoinsScore.h"
+#include "flow/ui/UIGameplayPanel.h"
+#include "flow/ui/UILosePanel.h"
+#include "flow/ui/UIMainMenu.h"
+#include "flow/ui/UIPanel.h"
+#include "flow/ui/UIRespawnTimerPanel.h"
+#include "flow/ui/UISpirelSlider.h"
+#include "flow/ui/UIWinPanel.h"
 #include "racers/BotPlayer.h"
 #include "racers/InputSettings.h"
 #include "racers/Player.h"
@@ -39,6 +49,16 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<GameManager>("Game.GameManager");
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
+    Engine::ComponentRegistry::Register<UI::UIPanel>("UI.UIPanel");
+    Engine::ComponentRegistry::Register<UI::UIMainMenu>("UI.UIMainMenu");
+    Engine::ComponentRegistry::Register<UI::UIGameplayPanel>("UI.UIGameplayPanel");
+    Engine::ComponentRegistry::Register<UI::UIWinPanel>("UI.UIWinPanel");
+    Engine::ComponentRegistry::Register<UI::UILosePanel>("UI.UILosePanel");
+    Engine::ComponentRegistry::Register<UI::UIRespawnTimerPanel>("UI.UIRespawnTimerPanel");
+    Engine::ComponentRegistry::Register<UI::UISpirelSlider>("UI.UISpirelSlider");
+    Engine::ComponentRegistry::Register<UI::UICoinsScore>("UI.UICoinsScore");
+    Engine::ComponentRegistry::Register<UI::PunchScaleText>("UI.PunchScaleText");
+    Engine::ComponentRegistry::Register<UI::Tutorial>("UI.Tutorial");
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     Engine::ComponentRegistry::Register<Player>("Game.Player");

@@ -1,0 +1,103 @@
+#include "flow/ui/UISpirelSlider.h"
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "racers/Player.h"
+
+namespace UI {
+
+void UISpirelSlider::Fields(Engine::FieldVisitor& v)
+{
+    Component::Fields(v);
+    v.Field("_slider", _slider);
+    v.Field("_canvasGroup", _canvasGroup);
+    v.Field("_player", _player);
+    v.Field("_fadeDuration", _fadeDuration);
+    v.Field("_sliderValueChangeDuration", _sliderValueChangeDuration);
+}
+
+void UISpirelSlider::OnEnable()
+{
+    if (Engine::Slider* slider = _slider.Get()) {
+        slider->OnValueChanged().Add(this, &UISpirelSlider::ChangePlayerStep);
+    }
+    if (Game::Player* player = _player.Get()) {
+        player->OnMaxStepChanged.Add(this, &UISpirelSlider::ChangeSlider);
+    }
+}
+
+void UISpirelSlider::OnDisable()
+{
+    if (Engine::Slider* slider = _slider.Get()) {
+        slider->OnValueChanged().Remove(this, &UISpirelSlider::ChangePlayerStep);
+    }
+    if (Game::Player* player = _player.Get()) {
+        player->OnMaxStepChanged.Remove(this, &UISpirelSlider::ChangeSlider);
+    }
+}
+
+// Both tweens capture this widget.
+void UISpirelSlider::OnDestroy()
+{
+    _canvasGroupFadeTween.Kill();
+    _sliderValueChangeTween.Kill();
+}
+
+void UISpirelSlider::ResetComponent()
+{
+    _canvasGroupFadeTween.Kill();
+    _sliderValueChangeTween.Kill();
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->SetAlpha(1.0f);
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
+    }
+    if (Engine::Slider* slider = _slider.Get()) {
+        slider->SetValue(0.0f);
+    }
+}
+
+void UISpirelSlider::ActivateBonusSection()
+{
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
+    }
+    Hide();
+}
+
+void UISpirelSlider::Hide()
+{
+    // Every ring entering the finish opens the bonus section again: one fade, from wherever it stands, so
+    // the widget neither flashes back nor keeps a fade that a reset could not stop.
+    _canvasGroupFadeTween.Kill();
+    const Engine::CanvasGroup* group = _canvasGroup.Get();
+    const float from = group ? group->Alpha() : 1.0f;
+    _canvasGroupFadeTween = Engine::Tweens::To(from, 0.0f, _fadeDuration, [this](float alpha) {
+        if (Engine::CanvasGroup* faded = _canvasGroup.Get()) {
+            faded->SetAlpha(alpha);
+        }
+    });
+}
+
+void UISpirelSlider::ChangeSlider(float value)
+{
+    _sliderValueChangeTween.Kill();
+    const Engine::Slider* slider = _slider.Get();
+    if (!slider) {
+        return;
+    }
+    // Each step sets the end value itself; the first one changes the slider, which ends the tween.
+    _sliderValueChangeTween = Engine::Tweens::To(slider->Value(), value, _sliderValueChangeDuration,
+                                                 [this, value](float) {
+                                                     if (Engine::Slider* changed = _slider.Get()) {
+                                                         changed->SetValue(value);
+                                                     }
+                                                 });
+}
+
+void UISpirelSlider::ChangePlayerStep(float) { _sliderValueChangeTween.Kill(); }
+
+} // namespace UI

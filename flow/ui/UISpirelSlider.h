@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/TweenHandle.h"
+#include "flow/IBonusSectionTracker.h"
+#include "flow/IResettable.h"
+
+namespace Engine {
+class CanvasGroup;
+class Slider;
+} // namespace Engine
+
+namespace Game {
+class Player;
+}
+
+namespace UI {
+
+/// Shows where the human racer's step stands between its minimum and maximum after each gem. The slider
+/// jumps to the new place one frame after the gem, never through the values between. It fades out when
+/// the bonus section opens and is back, at 0, at the main menu.
+class UISpirelSlider : public Engine::Component, public Game::IResettable, public Game::IBonusSectionTracker {
+public:
+    /// Entering MainMenu: fade and change stopped, fully visible and interactive, value 0.
+    void ResetComponent() override;
+    /// The human racer reached the finish: no longer interactive, fading out.
+    void ActivateBonusSection() override;
+    /// Fades the canvas group's alpha to 0 over the fade duration.
+    void Hide();
+
+    /// Content fields: _slider, _canvasGroup, _player, _fadeDuration, _sliderValueChangeDuration.
+    void Fields(Engine::FieldVisitor& v) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    /// Any change of the slider's value, whoever made it, ends a running change.
+    void ChangePlayerStep(float value);
+    /// A gem moved the step's place to `value`, 0..1.
+    void ChangeSlider(float value);
+
+    Engine::Handle<Engine::Slider> _slider;
+    Engine::Handle<Engine::CanvasGroup> _canvasGroup;
+    Engine::Handle<Game::Player> _player;
+    float _fadeDuration = 0.5f;
+    float _sliderValueChangeDuration = 0.1f;
+    Engine::TweenHandle _canvasGroupFadeTween;
+    Engine::TweenHandle _sliderValueChangeTween;
+};
+
+} // namespace UI
