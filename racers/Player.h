@@ -65,7 +65,6 @@ protected:
     void Awake() override;
     void Update() override;
 
-private:
     void KillCameraTweens();
 
     std::shared_ptr<InputSettings> _inputSettings;
@@ -77,6 +76,7 @@ private:
     float _stepPlayerChangeDuration = 0.1f;
     Engine::Handle<BotPlayer> _botPlayer;
 
+private:
     std::unique_ptr<PlayerInput> _playerInput;
     /// The drag-driven step tween; the base's delayed step changes keep their own handle.
     Engine::TweenHandle _playerStepChangeTween;
