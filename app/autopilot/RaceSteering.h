@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/autopilot/AutopilotGoal.h"
+#include "app/autopilot/AutopilotSkill.h"
+#include "app/autopilot/TrackReader.h"
+#include "engine/math/Vec3.h"
+
+#include <deque>
+#include <optional>
+#include <random>
+
+namespace App {
+
+/// The race half of the autopilot: from the landing marker and the lane ahead it picks where the next
+/// step should land and answers with a vertical drag (drag up lengthens the step). It sees the marker
+/// late by the skill's reaction time, learns how the marker glides to where the step is aimed, notices
+/// when a drag no longer moves it (the step's limit), and now and then slips.
+class RaceSteering {
+public:
+    RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random);
+
+    /// Forget the last race: a new one begins.
+    void Reset();
+    /// One frame with the marker where it shows now; the drag to make this frame, screen pixels, up > 0.
+    float Frame(Engine::Vec3 marker);
+
+    /// Where the player thinks the step is aimed and where it wants it, metres along the track.
+    float PerceivedAim() const { return _aim; }
+    std::optional<float> Target() const { return _target; }
+
+private:
+    void OnNewFlip();
+    float ChooseTarget(float aim) const;
+    float Cost(float landing, float aim) const;
+    bool Deadly(float landing) const;
+    float Drag(float aim);
+    void TrackLimits(float aim, float drag);
+
+    AutopilotSkill _skill;
+    AutopilotGoal _goal;
+    std::mt19937* _random;
+    TrackReader _track;
+
+    std::deque<float> _seen;
+    /// Learnt from the marker's glides: how much of its way it keeps going each frame.
+    float _glideRatio = 0.0f;
+    bool _gliding = false;
+    float _aim = 0.0f;
+    std::optional<float> _target;
+    float _noise = 0.0f;
+    int _slipFrames = 0;
+    bool _slipWrongWay = false;
+    int _sinceRethink = 0;
+    // A drag that stopped moving the marker: the step is at its shortest or longest.
+    int _pushFrames = 0;
+    float _pushStartAim = 0.0f;
+    float _pushSign = 0.0f;
+    bool _blockedUp = false;
+    bool _blockedDown = false;
+};
+
+} // namespace App
