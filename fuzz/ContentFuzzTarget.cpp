@@ -1,10 +1,11 @@
 #include "fuzz/ContentFuzzTarget.h"
 
-#include "app/App.h"
+#include "core/RegisterNimbraTypes.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentValue.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TreeBuilder.h"
+#include "engine/core/RegisterEngineTypes.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
@@ -29,48 +30,63 @@ namespace fs = std::filesystem;
 // The input's name in every folder; real content never uses it, so only references to it reach it.
 constexpr const char* InputName = "FuzzInput";
 
-/// A private copy of the real content with one world for the trial builds, made once per process.
+/// The folder of the content copy, removed at exit.
+class Folder {
+public:
+    Folder() : _path(fs::temp_directory_path() / ("spirel-fuzz-content-" + std::to_string(::getpid()))) {}
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(_path, ignored);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+const fs::path& ContentCopy()
+{
+    static Folder folder;
+    return folder.Path();
+}
+
+/// A private copy of the real content with one world for the trial builds, made once per process and
+/// never torn down: destroying the world among the other statics at exit would race their
+/// destruction, which no game run ever does.
 class Sandbox {
 public:
     Sandbox()
     {
-        App::RegisterAllTypes();
+        // The platform's and the framework's types: every kind of field value the loader reads. The
+        // regression test registers the game's types on top, so there real content loads in full.
+        Engine::RegisterEngineTypes();
+        Nimbra::RegisterTypes();
         // Every rejected input would otherwise print its warning.
         Engine::Log::SetConsoleLevel(Engine::Log::Level::Off);
-        _root = fs::temp_directory_path() / ("spirel-fuzz-content-" + std::to_string(::getpid()));
         std::error_code ignored;
-        fs::remove_all(_root, ignored);
-        fs::copy(SPIREL_FUZZ_CONTENT_DIR, _root, fs::copy_options::recursive);
-        _previousRoot = Engine::Resources::ContentRoot();
-        Engine::Resources::SetContentRoot(_root);
+        fs::remove_all(ContentCopy(), ignored);
+        fs::copy(SPIREL_FUZZ_CONTENT_DIR, ContentCopy(), fs::copy_options::recursive);
+        Engine::Resources::SetContentRoot(ContentCopy());
         if (!Engine::World::Exists()) {
-            _world = std::make_unique<Engine::World>();
+            _world = new Engine::World();
         }
-    }
-    ~Sandbox()
-    {
-        _world.reset();
-        Engine::Resources::SetContentRoot(_previousRoot);
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
     }
 
     void Write(const std::string& folder, std::string_view text) const
     {
-        std::ofstream(_root / folder / (std::string(InputName) + ".json"), std::ios::binary | std::ios::trunc)
+        std::ofstream(ContentCopy() / folder / (std::string(InputName) + ".json"), std::ios::binary | std::ios::trunc)
             .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
 private:
-    fs::path _root;
-    fs::path _previousRoot;
-    std::unique_ptr<Engine::World> _world;
+    Engine::World* _world = nullptr;
 };
 
 Sandbox& TheSandbox()
 {
-    static Sandbox sandbox;
-    return sandbox;
+    static Sandbox* sandbox = new Sandbox();
+    return *sandbox;
 }
 
 /// Runs one load; a ContentError is the loader doing its job, anything else escaping is a fault.

@@ -3,6 +3,7 @@
 #include "fuzz/ContentFuzzTarget.h"
 #include "fuzz/JsonFuzzTarget.h"
 #include "fuzz/PrefsFuzzTarget.h"
+#include "app/App.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,12 @@ std::vector<fs::path> InputsOf(const std::string& target)
     return inputs;
 }
 
-class FuzzRegressionTest : public ::testing::TestWithParam<FuzzTarget> {};
+class FuzzRegressionTest : public ::testing::TestWithParam<FuzzTarget> {
+protected:
+    // The fuzz build leaves the game layer out; here its types are known too, so kept inputs that
+    // name them load further.
+    static void SetUpTestSuite() { App::RegisterAllTypes(); }
+};
 
 TEST_P(FuzzRegressionTest, EveryKeptInputIsHandledWithoutFault)
 {
