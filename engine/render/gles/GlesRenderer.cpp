@@ -4,11 +4,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gles/CameraView.h"
+#include "engine/render/gles/DebugPass.h"
+#include "engine/render/gles/FontAtlas.h"
 #include "engine/render/gles/GlesApi.h"
 #include "engine/render/gles/GraphicsContext.h"
+#include "engine/render/gles/LabelPass.h"
 #include "engine/render/gles/MeshPass.h"
 #include "engine/render/gles/ParticlePass.h"
+#include "engine/render/gles/QuadBatch.h"
 #include "engine/render/gles/SkyPass.h"
+#include "engine/render/gles/UiPass.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
 
@@ -16,6 +22,10 @@ struct GlesRenderer::Passes {
     SkyPass sky;
     MeshPass meshes;
     ParticlePass particles;
+    DebugPass debug;
+    QuadBatch quads;
+    LabelPass labels;
+    UiPass ui;
 };
 
 GlesRenderer::GlesRenderer(GraphicsContext& context) : _context(context)
@@ -50,7 +60,13 @@ void GlesRenderer::Render()
         _passes->sky.Draw(*settings.skyMaterial, _stats);
     }
     _passes->meshes.Draw(view, settings, _stats);
+    const FontAtlas* font = FontAtlas::Default();
+    _passes->labels.Draw(view, _passes->quads, font, _stats);
     _passes->particles.Draw(view, settings, _stats);
+    _passes->debug.Draw(view, _stats);
+    // The UI is laid out for the frame it is drawn in, so touches are hit-tested where they are seen.
+    Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    _passes->ui.Draw(width, height, _passes->quads, font, _stats);
 
     _context.EndFrame();
     ++_frames;

@@ -10,8 +10,11 @@ namespace Engine {
 class GraphicsContext;
 
 /// The GL ES 3.0 back-end. Each frame, into its context: the camera's clear colour, the sky's gradient,
-/// every enabled mesh renderer of the loaded scenes lit by RenderSettings' light with ambient and fog,
-/// then the live particles. It draws through Camera::Main(), or a view down the track without one.
+/// every enabled mesh renderer of the loaded scenes lit by RenderSettings' light with ambient and fog and
+/// with the projectors' pictures cast on them, the 3D text labels, the live particles, the debug shapes
+/// when they are on, then every active canvas. It draws through Camera::Main(), or a view down the
+/// track without one. Each frame it sets the canvas screen size to its drawable size, so the UI is hit
+/// where it is drawn.
 ///
 /// Add it to the runtime (runtime.AddSubsystem(renderer)) to draw at the frame's render phase, or call
 /// Render() yourself. The context must outlive it.

@@ -18,6 +18,7 @@ layout(location = 7) in vec3 aNormalMatrix1;
 layout(location = 8) in vec3 aNormalMatrix2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aLit;
+layout(location = 11) in float aLayer;
 
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -26,6 +27,8 @@ out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out float vDistance;
+out vec3 vWorld;
+flat out int vLayer;
 
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -33,13 +36,19 @@ void main() {
     vColor = aColor;
     vLit = aLit;
     vDistance = distance(world.xyz, uCameraPosition);
+    vWorld = world.xyz;
+    vLayer = int(aLayer + 0.5);
     gl_Position = uViewProjection * world;
 }
 )";
 
-/// Lambert from the one directional light plus ambient, then linear fog by distance from the eye.
+/// Lambert from the one directional light plus ambient, the projectors' pictures on lit surfaces, then
+/// linear fog by distance from the eye.
 inline constexpr const char* MeshFragment = R"(#version 300 es
 precision highp float;
+precision highp int;
+
+const int MaxProjectors = 4;
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -48,17 +57,75 @@ uniform vec3 uFogColor;
 // start, end, on (1) or off (0)
 uniform vec3 uFog;
 
+uniform int uProjectorCount;
+// World to the projector's clip space: inside its frustum x, y and z all lie in [-1, 1].
+uniform mat4 uProjectorMatrix[MaxProjectors];
+uniform vec4 uProjectorColor[MaxProjectors];
+// The way it casts (unit), and in w the picture: 0 landing marker, 1 ring, 2 disc, 3 soft blob.
+uniform vec4 uProjectorAxis[MaxProjectors];
+uniform uint uProjectorIgnore[MaxProjectors];
+
 in vec3 vNormal;
 in vec4 vColor;
 in float vLit;
 in float vDistance;
+in vec3 vWorld;
+flat in int vLayer;
 
 out vec4 fragColor;
 
+// Coverage of the picture at p (the frustum's cross-section is [-1, 1] on both axes), edges smoothed
+// over about a pixel.
+float Picture(vec2 p, float kind) {
+    float r = length(p);
+    float aa = max(fwidth(r), 1e-3);
+    float disc = 1.0 - smoothstep(1.0 - aa, 1.0, r);
+    float ring = smoothstep(0.68 - aa, 0.68, r) * (1.0 - smoothstep(0.92 - aa, 0.92, r));
+    if (kind < 0.5) {
+        float centre = 1.0 - smoothstep(0.26 - aa, 0.26, r);
+        return max(ring, centre) + 0.25 * disc * (1.0 - ring);
+    }
+    if (kind < 1.5) {
+        return ring;
+    }
+    if (kind < 2.5) {
+        return disc;
+    }
+    return 1.0 - smoothstep(0.0, 1.0, r);
+}
+
+vec3 Project(vec3 color, vec3 normal) {
+    for (int i = 0; i < MaxProjectors; ++i) {
+        if (i >= uProjectorCount) {
+            break;
+        }
+        if (((uProjectorIgnore[i] >> uint(vLayer)) & 1u) != 0u) {
+            continue;
+        }
+        vec4 clip = uProjectorMatrix[i] * vec4(vWorld, 1.0);
+        if (clip.w <= 0.0) {
+            continue;
+        }
+        vec3 ndc = clip.xyz / clip.w;
+        if (any(greaterThan(abs(ndc), vec3(1.0)))) {
+            continue;
+        }
+        // Only faces turned towards the projector take the picture: a stair's riser is not smeared.
+        float facing = smoothstep(0.2, 0.5, dot(normal, -uProjectorAxis[i].xyz));
+        float coverage = Picture(ndc.xy, uProjectorAxis[i].w) * facing * uProjectorColor[i].a;
+        color = mix(color, uProjectorColor[i].rgb, clamp(coverage, 0.0, 1.0));
+    }
+    return color;
+}
+
 void main() {
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, uToLight), 0.0);
     vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
     vec3 shaded = mix(vColor.rgb, lit, vLit);
+    if (vLit > 0.5) {
+        shaded = Project(shaded, normal);
+    }
     float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(shaded, uFogColor, fog), vColor.a);
 }
@@ -135,6 +202,85 @@ void main() {
     vec4 color = vColor * uTint;
     float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(color.rgb, uFogColor, fog), color.a * spot);
+}
+)";
+
+/// Flat quads (QuadBatch): rounded rectangles in uv = offset from their centre, or glyphs in uv = atlas
+/// position. shape: x the edge softness, below zero for a glyph; y, z the half size; w the corner radius.
+inline constexpr const char* QuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+
+uniform mat4 uViewProjection;
+
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vShape;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* QuadFragment = R"(#version 300 es
+precision highp float;
+
+uniform sampler2D uAtlas;
+
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vShape;
+
+out vec4 fragColor;
+
+void main() {
+    float coverage;
+    if (vShape.x < 0.0) {
+        // Signed distance from the atlas, 0.5 on the glyph's edge; the ramp spans about a pixel.
+        float d = texture(uAtlas, vUv).r;
+        float ramp = max(fwidth(d) * 0.75, 1e-3);
+        coverage = smoothstep(0.5 - ramp, 0.5 + ramp, d);
+    } else {
+        vec2 q = abs(vUv) - vShape.yz + vShape.w;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
+        float ramp = max(vShape.x, fwidth(d));
+        coverage = clamp(0.5 - d / ramp, 0.0, 1.0);
+    }
+    if (coverage <= 0.0) {
+        discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+/// Debug wireframes: world-space lines in one colour each, not lit, not fogged.
+inline constexpr const char* LineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+
+uniform mat4 uViewProjection;
+
+out vec4 vColor;
+
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* LineFragment = R"(#version 300 es
+precision mediump float;
+
+in vec4 vColor;
+out vec4 fragColor;
+
+void main() {
+    fragColor = vColor;
 }
 )";
 

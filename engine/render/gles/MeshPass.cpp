@@ -45,7 +45,8 @@ void SetColor3(GLint location, Rgba c) { glUniform3f(location, c.r, c.g, c.b); }
 
 } // namespace
 
-MeshPass::MeshPass() : _program("mesh", GlesShaders::MeshVertex, GlesShaders::MeshFragment)
+MeshPass::MeshPass()
+    : _program("mesh", GlesShaders::MeshVertex, GlesShaders::MeshFragment), _projectors(_program)
 {
     _viewProjection = _program.Uniform("uViewProjection");
     _cameraPosition = _program.Uniform("uCameraPosition");
@@ -93,6 +94,7 @@ void MeshPass::Collect(const CameraView& view)
         item.instance.color[2] = color.b;
         item.instance.color[3] = color.a;
         item.instance.lit = shader == ShaderKind::Lit ? 1.0f : 0.0f;
+        item.instance.layer = static_cast<float>(renderer->GetSceneObject().Layer());
         (color.a < 0.999f ? _transparent : _opaque).push_back(item);
     }
     // Grouped by mesh for instancing, each group near to far so the depth test rejects hidden pixels
@@ -111,8 +113,10 @@ void MeshPass::Draw(const CameraView& view, const RenderSettings& settings, Rend
         _meshes.DropUnused();
     }
     Collect(view);
+    _projectors.Collect();
 
     _program.Use();
+    _projectors.Bind();
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3f(_cameraPosition, view.position.x, view.position.y, view.position.z);
     const Vec3 d = settings.lightDirection;
@@ -207,6 +211,7 @@ void MeshPass::PointInstanceAttributes(std::size_t firstInstance)
     }
     attribute(9, 4, offsetof(Instance, color));
     attribute(10, 1, offsetof(Instance, lit));
+    attribute(11, 1, offsetof(Instance, layer));
 }
 
 } // namespace Engine

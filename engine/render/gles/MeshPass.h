@@ -2,6 +2,7 @@
 
 #include "engine/render/gles/GlesMeshCache.h"
 #include "engine/render/gles/GlesProgram.h"
+#include "engine/render/gles/ProjectorCasts.h"
 
 #include <vector>
 
@@ -12,7 +13,8 @@ struct CameraView;
 struct RenderStats;
 
 /// Draws every enabled mesh renderer of the loaded scenes: opaque ones grouped by mesh, each group in
-/// one instanced draw; then the see-through ones far to near, blended, without writing depth.
+/// one instanced draw; then the see-through ones far to near, blended, without writing depth. The
+/// projectors' pictures are cast in the same draws, by the lit shader.
 class MeshPass {
 public:
     MeshPass();
@@ -31,6 +33,7 @@ private:
         float normalMatrix[9];
         float color[4];
         float lit;
+        float layer;
     };
     struct Item {
         const GlesMesh* mesh;
@@ -51,6 +54,7 @@ private:
     void PointInstanceAttributes(std::size_t firstInstance);
 
     GlesProgram _program;
+    ProjectorCasts _projectors;
     GlesMeshCache _meshes;
     GLuint _instanceBuffer = 0;
     GLint _viewProjection = -1;

@@ -6,7 +6,8 @@ namespace Engine {
 
 /// What one frame of the GL ES renderer did, for tests and the bench.
 struct RenderStats {
-    /// Draw calls issued: the sky, one per run of instances of a mesh, one per particle effect.
+    /// Draw calls issued: the sky, one per run of instances of a mesh, one for all 3D labels, one per
+    /// particle effect, one for the debug lines, one for the whole UI.
     int drawCalls = 0;
     /// Mesh renderers drawn.
     int meshInstances = 0;

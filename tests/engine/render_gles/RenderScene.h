@@ -8,14 +8,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/DebugShapes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/render/gles/PngWriter.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +45,23 @@ struct Frame {
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     }
     Rgba Center() const { return At(width / 2, height / 2); }
+    /// The pixel at screen coordinates as the UI counts them: origin bottom left, y up.
+    Rgba AtScreen(int x, int yFromBottom) const { return At(x, height - 1 - yFromBottom); }
+
+    /// Pixels of [x0, x1) × [y0, y1) (from the top) for which `pick` holds.
+    template <class Pick>
+    int Count(int x0, int y0, int x1, int y1, Pick&& pick) const
+    {
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                count += pick(At(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    template <class Pick>
+    int Count(Pick&& pick) const { return Count(0, 0, width, height, pick); }
 };
 
 /// Largest per-channel difference of the colour channels.
@@ -80,6 +100,9 @@ protected:
     {
         KeepLastFrameIfFailed();
         RenderSettings::SetCurrent(nullptr);
+        Canvas::SetScreenSize(Canvas::ReferenceResolution);
+        DebugShapes::SetEnabled(false);
+        DebugShapes::SetFeeder(nullptr);
         renderer.reset();
         runtime.reset();
         context.reset();

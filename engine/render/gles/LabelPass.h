@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/render/gles/FontAtlas.h"
+
+#include <vector>
+
+namespace Engine {
+
+class QuadBatch;
+struct CameraView;
+struct RenderStats;
+
+/// Every enabled 3D text label of the loaded scenes (the bonus platforms' "x2"), in the plane of its
+/// object: the text runs along the object's right axis, up its up axis, its baseline through the
+/// object's position and its alignment deciding which end of the line sits there; read as printed
+/// from behind, looking along the object's forward axis, and drawn from both sides. Depth tested,
+/// blended, no depth written; all labels in one draw call.
+class LabelPass {
+public:
+    void Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* font, RenderStats& stats);
+
+private:
+    std::vector<GlyphQuad> _glyphs;
+};
+
+} // namespace Engine
