@@ -59,8 +59,11 @@ protected:
     /// Builds `json`, an object template, under a fresh content root.
     Engine::SceneObject& Build(const std::string& json)
     {
+        content.reset(); // it puts the previous content root back
         content = std::make_unique<TestSupport::TempContent>(std::map<std::string, std::string>{{"templates/T.json", json}});
-        return Engine::Instantiate(*Engine::Resources::Load<Engine::ObjectTemplate>("T"));
+        const std::shared_ptr<Engine::ObjectTemplate> built = Engine::Resources::Load<Engine::ObjectTemplate>("T");
+        EXPECT_NE(built, nullptr);
+        return Engine::Instantiate(*built);
     }
 
     /// A component on the object at `path` below `root`.
