@@ -2,6 +2,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/HeadlessReport.h"
+#include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentError.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/DebugShapes.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/render/gles/PngWriter.h"
@@ -35,6 +37,23 @@ constexpr int ScreenshotWidth = 540;
 constexpr int ScreenshotHeight = 960;
 // Where the game sets no target frame rate and the swap does not wait for the display.
 constexpr int FallbackFrameRate = 60;
+
+/// --debug-draw: the renderer outlines colliders and projectors and draws the framework's debug shapes,
+/// which the game records afresh each frame, so each is drawn once and dropped.
+void EnableDebugDraw()
+{
+    Engine::DebugShapes::SetEnabled(true);
+    Engine::DebugShapes::SetFeeder([] {
+        for (const Nimbra::DebugShape& shape : Nimbra::DebugDrawList::Shapes()) {
+            if (shape.kind == Nimbra::DebugShapeKind::Sphere) {
+                Engine::DebugShapes::AddSphere(shape.center, shape.radius, shape.color);
+            } else {
+                Engine::DebugShapes::AddBox(shape.center, shape.size, shape.rotation, shape.color);
+            }
+        }
+        Nimbra::DebugDrawList::Clear();
+    });
+}
 
 int CheckContent()
 {
@@ -169,6 +188,9 @@ int Run(const Options& options)
             Engine::Resources::SetContentRoot(options.contentDir);
         }
         RegisterAllTypes();
+        if (options.debugDraw) {
+            EnableDebugDraw();
+        }
         if (options.seed) {
             Engine::Random::Seed(*options.seed);
         } else {

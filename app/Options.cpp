@@ -19,6 +19,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_option("--content-dir", options.contentDir, "Where the game's content is read from")
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
+    cli.add_flag("--debug-draw", options.debugDraw,
+                 "Draw debug shapes, collider outlines and projector frustums over the frame (window, screenshot)");
     auto* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file");
     int frame = 0;

@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool checkContent = false;
+    /// Debug shapes, collider outlines and projector frustums drawn over the rendered frame.
+    bool debugDraw = false;
     /// Where --screenshot writes one offscreen frame; empty: no screenshot.
     std::string screenshot;
     /// Which frame the screenshot shows; none: the screenshot's own default.
