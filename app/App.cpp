@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include "app/AutoplayRun.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessReport.h"
+#include "app/ScriptedInput.h"
 #include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
@@ -11,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
+#include "engine/input/SdlPointerBackend.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/DebugShapes.h"
@@ -19,6 +23,7 @@
 #include "engine/render/gles/PngWriter.h"
 #include "engine/render/gles/WindowContext.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,12 +80,17 @@ constexpr const char* BootScene = "InitScene";
 std::string FirstScene(const Options& options) { return options.scene.empty() ? BootScene : options.scene; }
 
 /// Boots (or loads `firstScene`) and runs `frames` fixed 1/60 s frames; with a renderer, each frame is
-/// drawn too.
-int RunHeadless(int frames, const std::string& firstScene, Engine::IRenderer* renderer = nullptr)
+/// drawn too. The pointer is scripted: idle, or the autopilot's with --autoplay.
+int RunHeadless(const Options& options, int frames, const std::string& firstScene,
+                Engine::IRenderer* renderer = nullptr)
 {
     Engine::Runtime runtime;
+    ScriptedInput input(options);
+    runtime.AddSubsystem(input.Pointer());
     if (renderer) {
         runtime.AddSubsystem(*renderer);
+    } else {
+        Engine::Canvas::SetScreenSize(HeadlessScreenSize);
     }
     HeadlessReport report;
     try {
@@ -117,8 +127,10 @@ int RunScreenshot(const Options& options)
     }
     Engine::Log::Info("Rendering offscreen with " + context->Describe());
     Engine::GlesRenderer renderer(*context);
+    Engine::Canvas::SetScreenSize(
+        {static_cast<float>(context->Width()), static_cast<float>(context->Height())});
     const int frame = options.frame.value_or(ScreenshotFrame);
-    const int exitCode = RunHeadless(frame, FirstScene(options), &renderer);
+    const int exitCode = RunHeadless(options, frame, FirstScene(options), &renderer);
     // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
     const auto drawn = static_cast<int>(renderer.FramesRendered());
     if (drawn == 0 || !Engine::WritePng(options.screenshot, context->Width(), context->Height(), context->ReadPixels())) {
@@ -139,12 +151,27 @@ int RunWindowed(const Options& options)
     if (!window) {
         Engine::Log::Info("No window: " + whyNot);
         HeadlessReport::Say("No display: running the headless demo");
-        return RunHeadless(options.frames.value_or(DemoFrames), FirstScene(options));
+        return options.autoplay ? RunAutoplay(options)
+                                : RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
     }
     Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
     Engine::GlesRenderer renderer(*window);
     Engine::Runtime runtime;
+    // The mouse and touches drive the pointer through the window's one event pump, unless the
+    // autopilot plays.
+    ScriptedInput scripted(options);
+    Engine::SdlPointerBackend mouse;
+    mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
+    Engine::PointerInput pointer(mouse);
+    if (options.autoplay) {
+        runtime.AddSubsystem(scripted.Pointer());
+    } else {
+        window->SetEventListener([&mouse](const void* event) { mouse.HandleEvent(event); });
+        runtime.AddSubsystem(pointer);
+    }
     runtime.AddSubsystem(renderer);
+    Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
+    Engine::Canvas::SetScreenSize(screen);
     // A person is listening: mix for real (SDL falls back to its dummy driver without a sound card).
     runtime.Audio().UseSdl();
     try {
@@ -159,6 +186,11 @@ int RunWindowed(const Options& options)
     auto deadline = last;
     int ran = 0;
     while (!window->PollQuit() && !runtime.QuitRequested() && (!options.frames || ran < *options.frames)) {
+        const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
+        if (size.x != screen.x || size.y != screen.y) {
+            screen = size;
+            Engine::Canvas::SetScreenSize(screen);
+        }
         const auto now = Clock::now();
         runtime.Tick(std::chrono::duration<float>(now - last).count());
         last = now;
@@ -207,8 +239,10 @@ int Run(const Options& options)
         int exitCode = 0;
         if (!options.screenshot.empty()) {
             exitCode = RunScreenshot(options);
+        } else if (options.headless && options.autoplay) {
+            exitCode = RunAutoplay(options);
         } else if (options.headless) {
-            exitCode = RunHeadless(options.frames.value_or(DemoFrames), FirstScene(options));
+            exitCode = RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
         } else {
             exitCode = RunWindowed(options);
         }

@@ -29,6 +29,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                             ->needs(screenshotOption);
     cli.add_option("--scene", options.scene,
                    "Start in this scene instead of booting the game, e.g. SpirelTest (no services run)");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The autopilot plays through the screens with a scripted finger, as a person would");
+    int races = 0;
+    auto* racesOption = cli.add_option("--races", races, "Races the headless autopilot plays, then exit (default 1)")
+                            ->check(CLI::Range(1, 1000000))
+                            ->needs("--autoplay");
+    cli.add_option("--skill", options.skill, "How well the autopilot plays, 0 to 1 (default 0.75)")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->needs("--autoplay");
 
     try {
         cli.parse(argc, argv);
@@ -44,6 +53,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (seedOption->count() > 0) {
         options.seed = seed;
+    }
+    if (racesOption->count() > 0) {
+        options.races = races;
     }
     exitCode = 0;
     return options;

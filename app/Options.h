@@ -24,6 +24,12 @@ struct Options {
     std::optional<int> frame;
     /// A scene to start in instead of booting the game (a test scene such as "SpirelTest"); empty: boot.
     std::string scene;
+    /// The autopilot plays through the screens with the scripted pointer.
+    bool autoplay = false;
+    /// Races the headless autopilot plays before it stops; none: one, or as many as --frames allow.
+    std::optional<int> races;
+    /// How well the autopilot plays, 0 (a beginner) to 1 (sharp).
+    float skill = 0.75f;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

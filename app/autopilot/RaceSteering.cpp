@@ -16,10 +16,13 @@ constexpr float LookAhead = 3.0f;
 constexpr float LookSpacing = 0.2f;
 /// Closer than this to the aim it is good enough: the finger rests.
 constexpr float Deadband = 0.12f;
-/// Drag per metre between aim and wish, screen pixels per frame.
-constexpr float DragGain = 8.0f;
-/// With the way clear, the step is stretched by this much at a time (a longer step is a faster race).
-constexpr float Stretch = 0.4f;
+/// Frames the marker takes to come to rest after a stroke, beyond the reaction time.
+constexpr int SettleFrames = 10;
+/// The longest single stroke, pixels.
+constexpr float MaxStrokePixels = 120.0f;
+/// Per metre of moving the marker: moving costs a little, forward pays (a longer step is a quicker race).
+constexpr float MoveCost = 0.3f;
+constexpr float ForwardReward = 0.8f;
 /// Frames between fresh looks at the lane while a target stands.
 constexpr int RethinkFrames = 6;
 /// Costs of a landing spot.
@@ -41,8 +44,9 @@ void RaceSteering::Reset()
     _gliding = false;
     _target.reset();
     _slipFrames = 0;
-    _pushFrames = 0;
-    _pushSign = 0.0f;
+    _strokeLeft = 0.0f;
+    _strokePixels = 0.0f;
+    _watching = 0;
     _blockedUp = false;
     _blockedDown = false;
 }
@@ -52,7 +56,6 @@ void RaceSteering::OnNewFlip()
     _target.reset();
     _blockedUp = false;
     _blockedDown = false;
-    _pushFrames = 0;
     std::normal_distribution<float> noise(0.0f, _skill.aimNoise);
     _noise = noise(*_random);
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
@@ -72,14 +75,18 @@ bool RaceSteering::Deadly(float landing) const
 float RaceSteering::Cost(float landing, float aim) const
 {
     const float move = landing - aim;
-    float cost = std::abs(move);
+    float cost = std::abs(move) * MoveCost;
     if ((move > 0.1f && _blockedUp) || (move < -0.1f && _blockedDown)) {
         cost += LimitCost;
     }
     if (_goal == AutopilotGoal::Crash) {
-        const bool deadly = _track.AnyIn(landing - 0.2f, landing + 0.2f, Cell::Wall) || _track.At(landing) == Cell::Void;
-        return cost - (deadly ? DeathCost : 0.0f);
+        const bool deadly =
+            _track.AnyIn(landing - 0.2f, landing + 0.2f, Cell::Wall) || _track.At(landing) == Cell::Void;
+        // Nothing deadly in sight: long steps reach the next wall soonest.
+        return cost - (deadly ? DeathCost : 0.0f) - move * ForwardReward;
     }
+    // A longer step is a quicker race.
+    cost -= move * ForwardReward;
     if (Deadly(landing)) {
         cost += DeathCost;
     }
@@ -96,8 +103,7 @@ float RaceSteering::ChooseTarget(float aim) const
 {
     float best = aim;
     float bestCost = Cost(aim, aim);
-    // Nearest first, forward before back at equal distance, so ties keep the race quick.
-    for (float d = LookSpacing; d <= LookAhead; d += LookSpacing) {
+    for (float d = LookSpacing; d <= LookAhead + 1e-3f; d += LookSpacing) {
         for (const float landing : {aim + d, aim - d}) {
             if (landing < aim - LookBehind) {
                 continue;
@@ -109,48 +115,45 @@ float RaceSteering::ChooseTarget(float aim) const
             }
         }
     }
-    if (_goal == AutopilotGoal::Win && best == aim && !_blockedUp && Cost(aim + Stretch, aim) < bestCost + Stretch + 0.5f &&
-        !Deadly(aim + Stretch)) {
-        best = aim + Stretch;
-    }
-    if (_goal == AutopilotGoal::Crash && bestCost > -DeathCost * 0.5f && !_blockedUp) {
-        // Nothing deadly in sight yet: long steps reach the next wall soonest.
-        best = aim + Stretch;
-    }
     return best;
 }
 
-void RaceSteering::TrackLimits(float aim, float drag)
+void RaceSteering::EndStroke(float aim)
 {
-    const float sign = drag > 0.5f ? 1.0f : drag < -0.5f ? -1.0f : 0.0f;
-    if (sign == 0.0f || sign != _pushSign) {
-        _pushSign = sign;
-        _pushFrames = 0;
-        _pushStartAim = aim;
-        return;
+    const float moved = aim - _strokeStartAim;
+    const float expected = _strokePixels * _metresPerPixel;
+    if (!_flipDuringStroke && std::abs(_strokePixels) >= 1.0f) {
+        if (std::abs(moved) < std::abs(expected) * 0.15f) {
+            // It did not budge: the step is as long (or as short) as it gets.
+            (_strokePixels > 0.0f ? _blockedUp : _blockedDown) = true;
+        } else if (moved * _strokePixels > 0.0f) {
+            _metresPerPixel = std::clamp(_metresPerPixel * 0.6f + (moved / _strokePixels) * 0.4f, 0.005f, 1.0f);
+        }
     }
-    ++_pushFrames;
-    // The hand answers late and the eye sees late: give the marker that long to move before judging.
-    if (_pushFrames > _skill.reactionFrames + 15 && std::abs(aim - _pushStartAim) < 0.05f) {
-        (sign > 0.0f ? _blockedUp : _blockedDown) = true;
-    }
-    if (std::abs(aim - _pushStartAim) >= 0.05f) {
-        _pushFrames = 0;
-        _pushStartAim = aim;
-    }
+    _strokePixels = 0.0f;
 }
 
 float RaceSteering::Drag(float aim)
 {
-    if (!_target) {
-        return 0.0f;
-    }
-    const float error = *_target + _noise - aim;
     float drag = 0.0f;
-    if (std::abs(error) > Deadband) {
-        drag = std::clamp(error * DragGain, -_skill.maxDragPixels, _skill.maxDragPixels);
-        if (std::abs(drag) < 1.0f) {
-            drag = drag > 0.0f ? 1.0f : -1.0f;
+    if (_strokeLeft != 0.0f) {
+        drag = std::clamp(_strokeLeft, -_skill.maxDragPixels, _skill.maxDragPixels);
+        _strokeLeft -= drag;
+        if (_strokeLeft == 0.0f) {
+            // Eye and hand are late, and the marker glides: give it that long to come to rest.
+            _watching = _skill.reactionFrames + SettleFrames;
+        }
+    } else if (_watching > 0) {
+        if (--_watching == 0) {
+            EndStroke(aim);
+        }
+    } else if (_target) {
+        const float error = *_target + _noise - aim;
+        if (std::abs(error) > Deadband) {
+            _strokeLeft = std::clamp(error / _metresPerPixel, -MaxStrokePixels, MaxStrokePixels);
+            _strokePixels = _strokeLeft;
+            _strokeStartAim = aim;
+            _flipDuringStroke = false;
         }
     }
     if (_slipFrames > 0) {
@@ -192,6 +195,7 @@ float RaceSteering::Frame(Engine::Vec3 marker)
     const bool gliding = v > GlideSpeed;
     if (gliding && !_gliding) {
         OnNewFlip();
+        _flipDuringStroke = true;
     }
     _gliding = v > GlideSpeed * 0.5f;
 
@@ -205,9 +209,7 @@ float RaceSteering::Frame(Engine::Vec3 marker)
             _target = wish;
         }
     }
-    const float drag = Drag(_aim);
-    TrackLimits(_aim, drag);
-    return drag;
+    return Drag(_aim);
 }
 
 } // namespace App

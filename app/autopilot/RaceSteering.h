@@ -12,9 +12,11 @@
 namespace App {
 
 /// The race half of the autopilot: from the landing marker and the lane ahead it picks where the next
-/// step should land and answers with a vertical drag (drag up lengthens the step). It sees the marker
-/// late by the skill's reaction time, learns how the marker glides to where the step is aimed, notices
-/// when a drag no longer moves it (the step's limit), and now and then slips.
+/// step should land and answers with vertical drags (drag up lengthens the step). Like a player it
+/// moves in strokes: a short drag of a few pixels a frame, then a look at where the marker settles. It
+/// sees the marker late by the skill's reaction time, learns how the marker glides to where the step is
+/// aimed and how far a pixel of drag moves it, notices when a drag no longer moves it (the step's
+/// limit), and now and then slips.
 class RaceSteering {
 public:
     RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random);
@@ -34,7 +36,7 @@ private:
     float Cost(float landing, float aim) const;
     bool Deadly(float landing) const;
     float Drag(float aim);
-    void TrackLimits(float aim, float drag);
+    void EndStroke(float aim);
 
     AutopilotSkill _skill;
     AutopilotGoal _goal;
@@ -51,10 +53,16 @@ private:
     int _slipFrames = 0;
     bool _slipWrongWay = false;
     int _sinceRethink = 0;
-    // A drag that stopped moving the marker: the step is at its shortest or longest.
-    int _pushFrames = 0;
-    float _pushStartAim = 0.0f;
-    float _pushSign = 0.0f;
+    /// Learnt from strokes: metres the aim moves for a pixel of drag.
+    float _metresPerPixel = 0.05f;
+    // The stroke under way: pixels still to drag, and what it started from.
+    float _strokeLeft = 0.0f;
+    float _strokePixels = 0.0f;
+    float _strokeStartAim = 0.0f;
+    bool _flipDuringStroke = false;
+    /// Frames to watch the marker settle after a stroke.
+    int _watching = 0;
+    // A stroke that did not move the marker: the step is at its shortest or longest.
     bool _blockedUp = false;
     bool _blockedDown = false;
 };

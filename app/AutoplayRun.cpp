@@ -1,0 +1,88 @@
+#include "app/AutoplayRun.h"
+
+#include "app/RaceLog.h"
+#include "app/ScriptedInput.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace App {
+namespace {
+
+constexpr int StuckExitCode = 3;
+
+void Print(const std::string& line)
+{
+    std::cout << line << std::endl;
+    Engine::Log::Info(line);
+}
+
+std::string Summary(int races, int wins, int losses, bool stuck, double simulated, double wall)
+{
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  R"({"summary":true,"races":%d,"wins":%d,"losses":%d,"stuck":%s,"simulated_seconds":%.1f,)"
+                  R"("wall_seconds":%.2f,"simulated_per_wall_second":%.1f})",
+                  races, wins, losses, stuck ? "true" : "false", simulated, wall, wall > 0.0 ? simulated / wall : 0.0);
+    return line;
+}
+
+} // namespace
+
+int RunAutoplay(const Options& options)
+{
+    const int races = options.races.value_or(1);
+    Engine::Runtime runtime;
+    ScriptedInput input(options);
+    runtime.AddSubsystem(input.Pointer());
+    Engine::Canvas::SetScreenSize(HeadlessScreenSize);
+    try {
+        Engine::SceneLoader::Current().LoadScene(options.scene.empty() ? "InitScene" : options.scene);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 2;
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    RaceLog log;
+    int finished = 0;
+    int wins = 0;
+    bool stuck = false;
+    std::uint64_t frame = 0;
+    while (finished < races && !runtime.QuitRequested() && (!options.frames || frame < static_cast<std::uint64_t>(*options.frames))) {
+        runtime.Tick(Engine::Runtime::HeadlessDelta);
+        ++frame;
+        const double now = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
+        if (auto race = log.AfterFrame(now)) {
+            ++finished;
+            wins += race->won ? 1 : 0;
+            Print(RaceLog::ToJson(*race));
+            continue;
+        }
+        const double waited = now - log.Since();
+        if (log.InRace() ? waited > RaceBoundSeconds : waited > ScreenBoundSeconds) {
+            char line[200];
+            std::snprintf(line, sizeof line, R"({"stuck":"%s","after_seconds":%.1f,"race":%d})",
+                          log.InRace() ? "race did not end" : "no race started", waited, finished + 1);
+            Print(line);
+            stuck = true;
+            break;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
+    Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
+    if (stuck) {
+        return StuckExitCode;
+    }
+    return runtime.ExitCode();
+}
+
+} // namespace App
