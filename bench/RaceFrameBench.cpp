@@ -1,0 +1,133 @@
+// One headless frame of a race: both racers' Spirels flipping, their rings laid and stepped through
+// physics, items and obstacles touched, bot plans at the landings, tweens, routines and events, and
+// whatever UI the scene carries. Frames run exactly as `spirel --headless` runs them (fixed 1/60 s).
+//
+// The scene is the two-racer test race when it ships, else the Spirel test staircase; SPIREL_BENCH_SCENE
+// names another. A scene with a GameManager is started into Gameplay; when its race ends (win or lose) or
+// the window of frames runs out, the game is loaded afresh outside the timing, so every timed frame is a
+// frame of a running race. Reported beside the mean: the median and 90th percentile of single frames
+// and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up.
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessGame.h"
+#include "flow/GameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Frames before timing starts: pools have handed out their rings, the first plans have run.
+constexpr int WarmUpFrames = 180;
+// Longest stretch timed in one game before it is loaded afresh (30 s of play).
+constexpr int WindowFrames = 1800;
+
+std::string RaceScene()
+{
+    if (const char* named = std::getenv("SPIREL_BENCH_SCENE")) {
+        return named;
+    }
+    return Bench::HeadlessGame::SceneExists("BotRaceTest") ? "BotRaceTest" : "SpirelTest";
+}
+
+bool Racing()
+{
+    const Game::GameManager* manager = Game::GameManager::Instance();
+    if (!manager) {
+        return true; // a test scene without the state machine runs its Spirels from the start
+    }
+    const Game::GameState state = manager->GameState();
+    return state == Game::GameState::Gameplay || state == Game::GameState::BonusSection;
+}
+
+class Race {
+public:
+    explicit Race(std::string scene) : _scene(std::move(scene)) { Restart(); }
+
+    void Restart()
+    {
+        _game.reset();
+        _game = std::make_unique<Bench::HeadlessGame>(_scene);
+        _game->Frames(2);
+        if (Game::GameManager* manager = Game::GameManager::Instance();
+            manager && manager->GameState() == Game::GameState::MainMenu) {
+            manager->SetGameState(Game::GameState::Gameplay);
+        }
+        _game->Frames(WarmUpFrames);
+        _frames = 0;
+        ++_restarts;
+    }
+    bool NeedsRestart() const { return _frames >= WindowFrames || !Racing(); }
+    void Frame()
+    {
+        _game->Frame();
+        ++_frames;
+    }
+    int Restarts() const { return _restarts; }
+
+private:
+    std::string _scene;
+    std::unique_ptr<Bench::HeadlessGame> _game;
+    int _frames = 0;
+    int _restarts = 0;
+};
+
+double Percentile(std::vector<double> samples, double fraction)
+{
+    if (samples.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+    return samples[at];
+}
+
+void RaceFrame(benchmark::State& state)
+{
+    const std::string scene = RaceScene();
+    Race race(scene);
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 16);
+    std::size_t allocations = 0;
+    std::size_t framesAllocating = 0;
+    std::size_t mostInOneFrame = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (race.NeedsRestart()) {
+            state.PauseTiming();
+            race.Restart();
+            state.ResumeTiming();
+        }
+        const std::size_t before = Bench::Allocations();
+        const auto start = Clock::now();
+        race.Frame();
+        const auto end = Clock::now();
+        const std::size_t made = Bench::Allocations() - before;
+        allocations += made;
+        framesAllocating += made ? 1 : 0;
+        mostInOneFrame = std::max(mostInOneFrame, made);
+        if (frameMicros.size() < frameMicros.capacity()) {
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["median_us"] = Percentile(frameMicros, 0.5);
+    state.counters["p90_us"] = Percentile(frameMicros, 0.9);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(framesAllocating) / frames;
+    state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
+    state.counters["games"] = race.Restarts();
+    state.SetLabel(scene);
+}
+
+BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

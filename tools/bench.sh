@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs every suite under bench/, each pinned to one core where
+# taskset exists, then prints each figure beside its budget (tools/bench_report.py).
+# Usage: bash tools/bench.sh [--quick] [suite...]   e.g. bash tools/bench.sh RaceFrameBench
+#   --quick   shorter runs (a first look, noisier figures)
+# Results stay in build/release/bench-results/<suite>.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+min_time=""
+suites=()
+for arg in "$@"; do
+  case "$arg" in
+    --quick) min_time="--benchmark_min_time=0.2" ;;
+    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    *) suites+=("${arg%.cpp}") ;;
+  esac
+done
+if [ ${#suites[@]} -eq 0 ]; then
+  for source in bench/*.cpp; do suites+=("$(basename "$source" .cpp)"); done
+fi
+
+if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null; then
+  bash tools/setup-deps.sh
+fi
+cmake --preset release >/dev/null
+targets=()
+for suite in "${suites[@]}"; do targets+=("bench_$suite"); done
+cmake --build --preset release --target "${targets[@]}" spirel
+
+out=build/release/bench-results
+mkdir -p "$out"
+rm -f "$out"/*.json
+# One core, the same one every run: the budgets are per core.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "${SPIREL_BENCH_CPU:-1}"); fi
+# Headless everywhere; the render suite renders offscreen through EGL.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+for suite in "${suites[@]}"; do
+  echo "== $suite"
+  # The software rasteriser spreads a frame over its own threads, as it would on the player's machine.
+  run=("${pin[@]}")
+  if [ "$suite" = RenderBench ]; then run=(); fi
+  if ! "${run[@]}" "build/release/bench/bench_$suite" $min_time \
+      --benchmark_out="$out/$suite.json" --benchmark_out_format=json 2>"$out/$suite.log"; then
+    echo "   $suite failed; its log: $out/$suite.log"
+  fi
+done
+
+notes=()
+# Simulation speed of the autopilot's headless races, when the game offers them.
+if build/release/app/spirel --help 2>/dev/null | grep -q -- '--autoplay'; then
+  echo "== spirel --headless --autoplay --races 20"
+  data=$(mktemp -d)
+  if summary=$("${pin[@]}" build/release/app/spirel --headless --autoplay --races 20 --seed 1 \
+      --data-dir "$data" 2>/dev/null | grep -i 'sim' | tail -1); then
+    notes+=(--note "simulation speed, 20 autoplay races=${summary:-no summary line}")
+  else
+    notes+=(--note "simulation speed, 20 autoplay races=no summary line naming the simulation speed")
+  fi
+  rm -rf "$data"
+else
+  notes+=(--note "simulation speed, 20 autoplay races=not run: spirel has no --autoplay yet")
+fi
+
+echo
+python3 tools/bench_report.py "$out"/*.json "${notes[@]}"

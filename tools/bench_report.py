@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Reads Google Benchmark JSON files (one per suite) and prints each figure beside its budget.
+
+Usage: bench_report.py RESULT.json... [--note "figure=text"]... [--markdown] [--strict]
+
+Each row: figure, measured, budget, verdict. Where two sides of a comparison ran in the same suite
+(the platform and a bare Bullet world, instanced and separate draws) the row shows both and their
+ratio. A figure whose benchmark did not run reads "not run" rather than passing.
+"""
+
+import argparse
+import json
+import re
+import sys
+
+UNIT_TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+FRAME_60FPS_US = 1e6 / 60.0
+
+
+def load(paths):
+    runs = {}
+    for path in paths:
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            print(f"warning: cannot read {path}: {e}", file=sys.stderr)
+            continue
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            # With repetitions the median aggregate stands for the benchmark.
+            name = b.get("run_name", b["name"]).split("/")[0]
+            if b.get("run_type") == "aggregate" or name not in runs:
+                runs[name] = b
+    return runs
+
+
+def time_us(b):
+    return b["real_time"] * UNIT_TO_US[b.get("time_unit", "ns")]
+
+
+def fmt_us(us):
+    if us >= 1e3:
+        return f"{us / 1e3:.2f} ms"
+    return f"{us:.1f} µs"
+
+
+class Report:
+    def __init__(self, runs):
+        self.runs = runs
+        self.rows = []
+
+    def row(self, figure, measured, budget, verdict):
+        self.rows.append((figure, measured, budget, verdict))
+
+    def get(self, name):
+        return self.runs.get(name)
+
+    def counter(self, name, key):
+        b = self.get(name)
+        return None if b is None or key not in b else float(b[key])
+
+    def at_most(self, figure, value, budget, shown, budget_shown):
+        if value is None:
+            self.row(figure, "not run", budget_shown, "—")
+        else:
+            self.row(figure, shown(value), budget_shown, "ok" if value <= budget else "OVER")
+
+    def info(self, figure, shown):
+        self.row(figure, shown, "—", "info")
+
+    def first(self, *names):
+        for name in names:
+            if self.get(name):
+                return name
+        return None
+
+
+def build(report, notes):
+    r = report
+
+    # Platform physics against bare Bullet on the same bodies.
+    platform, bare = r.get("PlatformStep"), r.get("BareBulletStep")
+    if platform and bare:
+        ratio = time_us(platform) / time_us(bare)
+        r.row("physics step: platform / bare Bullet (60 rings, 300 stairs)",
+              f"{fmt_us(time_us(platform))} / {fmt_us(time_us(bare))} = {ratio:.2f}×", "≤ 1.5×",
+              "ok" if ratio <= 1.5 else "OVER")
+    else:
+        r.row("physics step: platform / bare Bullet", "not run", "≤ 1.5×", "—")
+    r.at_most("physics step: heap allocations per step (platform)", r.counter("PlatformStep", "allocs/step"),
+              0, lambda v: f"{v:.2f}", "0")
+
+    # The race frame.
+    scene = (r.get("RaceFrame") or {}).get("label", "")
+    median = r.counter("RaceFrame", "median_us")
+    r.at_most(f"race frame, headless, median ({scene or 'no scene'})", median, 250,
+              lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.25 ms (2 %)")
+    if r.get("RaceFrame"):
+        r.info("race frame, mean / 90th percentile",
+               f"{fmt_us(time_us(r.get('RaceFrame')))} / {fmt_us(r.counter('RaceFrame', 'p90_us'))}")
+        r.info("race frame vs a 60 fps frame (16.67 ms)",
+               f"{FRAME_60FPS_US / median:.0f} race frames fit in one")
+    r.at_most("race frame: heap allocations per frame, steady state", r.counter("RaceFrame", "allocs/frame"),
+              0, lambda v: f"{v:.2f} (in {r.counter('RaceFrame', 'alloc_frames_pct'):.1f} % of frames)", "0")
+
+    # Level generation, bot plans, boot.
+    level = r.first("LevelGeneration12")
+    r.at_most("level generation, 12 parts", time_us(r.get(level)) if level else None, 5000, fmt_us, "≤ 5 ms")
+    r.at_most("bot plan: casts and queries per candidate step (worst plan)",
+              r.counter("BotPlanPerLanding", "max_queries/candidate"), 5, lambda v: f"{v:.2f}", "≤ 5")
+    if r.get("BotPlanPerLanding"):
+        r.info("bot plan per landing: time, queries, candidates (mean)",
+               f"{fmt_us(time_us(r.get('BotPlanPerLanding')))}, "
+               f"{r.counter('BotPlanPerLanding', 'queries/plan'):.1f}, "
+               f"{r.counter('BotPlanPerLanding', 'candidates/plan'):.1f}")
+    r.at_most("boot to main menu, headless", time_us(r.get("BootToMainMenu")) if r.get("BootToMainMenu") else None,
+              200e3, fmt_us, "≤ 200 ms")
+
+    # The renderer: instanced against separate draws where both ran.
+    render = [name for name in r.runs if "Render" in name]
+    instanced = [n for n in render if re.search(r"instanced", n, re.I) and not re.search(r"non|separate", n, re.I)]
+    separate = [n for n in render if re.search(r"noninstanced|non_instanced|separate", n, re.I)]
+    frame = instanced[0] if instanced else (render[0] if render else None)
+    if frame:
+        median_ms = r.counter(frame, "median_ms")
+        value = median_ms * 1e3 if median_ms is not None else time_us(r.get(frame))
+        r.at_most(f"windowed frame 540×960, software GL, median ({frame})", value, 16.7e3, fmt_us, "≤ 16.7 ms")
+        if separate:
+            other = r.counter(separate[0], "median_ms")
+            other_us = other * 1e3 if other is not None else time_us(r.get(separate[0]))
+            r.info("rings instanced / separate draws", f"{fmt_us(value)} / {fmt_us(other_us)} = {value / other_us:.2f}×")
+        else:
+            calls = r.counter(frame, "draw_calls")
+            instances = r.counter(frame, "instances")
+            shown = f"{calls:.0f} draw calls for {instances:.0f} instances" if calls is not None else "instanced only"
+            r.info("rings instanced vs separate draws", f"{shown}; the render suite has no separate-draw variant")
+    else:
+        r.row("windowed frame 540×960, software GL, median", "not run", "≤ 16.7 ms", "—")
+
+    # The Spirel's own rings, for reference.
+    for name, label in (("LayoutAndLaying31", "31 rings laid"), ("LayoutLayingAndPhysicsStep31", "31 rings laid + physics step")):
+        if r.get(name):
+            r.info(f"spirel: {label}", f"{fmt_us(time_us(r.get(name)))}, {r.counter(name, 'allocs/step'):.2f} allocs/step")
+
+    for note in notes:
+        figure, _, text = note.partition("=")
+        r.info(figure, text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("results", nargs="*")
+    parser.add_argument("--note", action="append", default=[], help="extra row, 'figure=measured'")
+    parser.add_argument("--markdown", action="store_true", help="a Markdown table")
+    parser.add_argument("--strict", action="store_true", help="exit 1 when a figure is over its budget")
+    args = parser.parse_args()
+    report = Report(load(args.results))
+    build(report, args.note)
+    header = ("figure", "measured", "budget", "verdict")
+    if args.markdown:
+        print("| " + " | ".join(header) + " |")
+        print("|---|---|---|---|")
+        for row in report.rows:
+            print("| " + " | ".join(row) + " |")
+    else:
+        widths = [max(len(str(row[i])) for row in [header] + report.rows) for i in range(4)]
+        for row in [header] + report.rows:
+            print("  ".join(str(cell).ljust(widths[i]) for i, cell in enumerate(row)).rstrip())
+    return 1 if args.strict and any(row[3] == "OVER" for row in report.rows) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
