@@ -20,9 +20,7 @@ if [ ${#suites[@]} -eq 0 ]; then
   for source in bench/*.cpp; do suites+=("$(basename "$source" .cpp)"); done
 fi
 
-if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null; then
-  bash tools/setup-deps.sh
-fi
+bash tools/setup-deps.sh
 cmake --preset release >/dev/null
 targets=()
 for suite in "${suites[@]}"; do targets+=("bench_$suite"); done
