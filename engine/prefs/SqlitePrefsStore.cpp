@@ -16,6 +16,10 @@ namespace {
 // Stored in the kind column; never renumber, saved files depend on these.
 enum Kind : int { IntKind = 0, FloatKind = 1, StringKind = 2 };
 
+// The one table. SQLite keeps its definition in the schema as "CREATE TABLE " followed by this.
+constexpr std::string_view TableShape = "prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr std::string_view TableIndex = "sqlite_autoindex_prefs_1";
+
 std::string ErrorText(sqlite3* db, std::string_view during)
 {
     return std::string(during) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -182,6 +186,15 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(const std::filesystem::pa
         }
     }
 
+    // Everything that can find the file unusable runs before anything is written to it, so a file moved
+    // aside is still the file the player had.
+    if (std::string error = store->CheckSchema(); !error.empty())
+        return fail(std::move(error));
+    if (std::string error = store->Prepare(); !error.empty())
+        return fail(std::move(error));
+    if (std::string error = store->LoadAll(); !error.empty())
+        return fail(std::move(error));
+
     // In WAL mode a commit is complete once its frames are written to the WAL file, and synchronous=NORMAL
     // skips the fsync on each commit: a killed or crashed process loses nothing it committed, because the
     // data is already in the OS. Only a power cut can drop the last few commits, and even then the file
@@ -189,20 +202,41 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(const std::filesystem::pa
     if (sqlite3_exec(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         return fail(ErrorText(store->db_, "journal setup"));
-
-    if (std::string error = store->Prepare(); !error.empty())
-        return fail(std::move(error));
-    if (std::string error = store->LoadAll(); !error.empty())
-        return fail(std::move(error));
+    // A header that marks the file read-only would make every later write fail for good.
+    if (sqlite3_db_readonly(store->db_, "main") != 0)
+        return fail("the file opens read-only");
     result.store = std::move(store);
     return result;
 }
 
+std::string SqlitePrefsStore::CheckSchema()
+{
+    // Only our own table may stand on the name: another shape, an extra index, a trigger or a view could
+    // refuse or quietly drop every later write, and the player's progress with it.
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'prefs' COLLATE NOCASE", -1,
+                           &query, nullptr) != SQLITE_OK)
+        return ErrorText(db_, "schema");
+    std::string problem;
+    int rc = SQLITE_OK;
+    while (problem.empty() && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        const std::string type = ColumnText(query, 0);
+        const std::string name = ColumnText(query, 1);
+        const bool ours = (type == "table" && ColumnText(query, 2) == "CREATE TABLE " + std::string(TableShape)) ||
+                          (type == "index" && name == TableIndex && sqlite3_column_type(query, 2) == SQLITE_NULL);
+        if (!ours)
+            problem = "schema: an unexpected " + OneLine(type) + " '" + OneLine(name) + "' on the preference table";
+    }
+    if (problem.empty() && rc != SQLITE_DONE)
+        problem = ErrorText(db_, "schema");
+    sqlite3_finalize(query);
+    return problem;
+}
+
 std::string SqlitePrefsStore::Prepare()
 {
-    if (sqlite3_exec(db_,
-                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
+    const std::string create = "CREATE TABLE IF NOT EXISTS " + std::string(TableShape);
+    if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return ErrorText(db_, "create table");
     const struct {
         sqlite3_stmt** statement;

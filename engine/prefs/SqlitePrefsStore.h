@@ -35,6 +35,7 @@ private:
     explicit SqlitePrefsStore(std::filesystem::path path);
     static OpenResult TryOpen(const std::filesystem::path& path);
     // These return what went wrong, empty on success.
+    std::string CheckSchema();
     std::string Prepare();
     std::string LoadAll();
     void Save(std::string_view key, int kind);
