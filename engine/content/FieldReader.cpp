@@ -16,6 +16,13 @@ std::string ColourProblem(const ContentValue& value)
     return FieldReader::Expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", value);
 }
 
+// A double past the float range has no float value: converting it is undefined, in practice infinity,
+// which would poison every sum the game makes with it.
+bool FitsFloat(const ContentValue& value)
+{
+    return value.IsNumber() && std::fabs(value.AsNumber()) <= std::numeric_limits<float>::max();
+}
+
 } // namespace
 
 FieldReader::FieldReader(const ContentValue& object, Site site, std::initializer_list<std::string_view> reserved,
@@ -49,7 +56,7 @@ bool FieldReader::ReadFloats(const ContentValue& value, float* out, std::size_t 
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value.Items()[i].IsNumber()) {
+        if (!FitsFloat(value.Items()[i])) {
             return false;
         }
     }
@@ -136,6 +143,9 @@ void FieldReader::Field(std::string_view name, float& value)
     }
     if (!found.value->IsNumber()) {
         Fail(found.field, Expected("a number", *found.value));
+    }
+    if (!FitsFloat(*found.value)) {
+        Fail(found.field, "number " + found.value->Describe() + " is out of range");
     }
     value = static_cast<float>(found.value->AsNumber());
 }
@@ -283,7 +293,7 @@ void FieldReader::Field(std::string_view name, ColorGradient& value)
     }
     ColorGradient gradient;
     for (const ContentValue& item : found.value->Items()) {
-        if (!item.IsArray() || item.Items().size() != 2 || !item.Items()[0].IsNumber()) {
+        if (!item.IsArray() || item.Items().size() != 2 || !FitsFloat(item.Items()[0])) {
             Fail(found.field, Expected("a key [time, \"#RRGGBBAA\"]", item));
         }
         const ContentValue& text = item.Items()[1];
