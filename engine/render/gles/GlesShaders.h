@@ -206,7 +206,8 @@ void main() {
 )";
 
 /// Flat quads (QuadBatch): rounded rectangles in uv = offset from their centre, or glyphs in uv = atlas
-/// position. shape: x the edge softness, below zero for a glyph; y, z the half size; w the corner radius.
+/// position. shape: for a rectangle x the edge softness, y, z the half size, w the corner radius; for a
+/// glyph x below zero, y the distance of its edge and z its extra softness.
 inline constexpr const char* QuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -241,10 +242,11 @@ out vec4 fragColor;
 void main() {
     float coverage;
     if (vShape.x < 0.0) {
-        // Signed distance from the atlas, 0.5 on the glyph's edge; the ramp spans about a pixel.
+        // Signed distance from the atlas, 0.5 on the glyph's edge: y moves the edge (lower is bolder, for
+        // a shadow), z softens it beyond the pixel-wide ramp.
         float d = texture(uAtlas, vUv).r;
-        float ramp = max(fwidth(d) * 0.75, 1e-3);
-        coverage = smoothstep(0.5 - ramp, 0.5 + ramp, d);
+        float ramp = max(fwidth(d) * 0.75, 1e-3) + vShape.z;
+        coverage = smoothstep(vShape.y - ramp, vShape.y + ramp, d);
     } else {
         vec2 q = abs(vUv) - vShape.yz + vShape.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;

@@ -71,9 +71,13 @@ void QuadBatch::AddRect(glm::vec2 min, glm::vec2 max, Rgba color, float radius, 
     }
 }
 
-void QuadBatch::AddGlyph(const GlyphQuad& g, glm::vec2 origin, float size, Rgba color, const glm::mat4& transform)
+void QuadBatch::AddGlyph(const GlyphQuad& g, glm::vec2 origin, float size, Rgba color, const glm::mat4& transform,
+                         GlyphEdge edge)
 {
-    const float shape[4] = {GlyphMark, 0.0f, 0.0f, 0.0f};
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const float shape[4] = {GlyphMark, edge.edge, edge.softness, 0.0f};
     const glm::vec2 lo = origin + glm::vec2(g.x0, g.y0) * size;
     const glm::vec2 hi = origin + glm::vec2(g.x1, g.y1) * size;
     Push(transform, lo, {g.u0, g.v0}, color, shape);

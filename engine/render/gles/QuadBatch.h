@@ -15,6 +15,16 @@ class FontAtlas;
 struct GlyphQuad;
 struct RenderStats;
 
+/// How a glyph's edge is cut from the distance field: the glyph itself, or bolder, softer copies of it
+/// for a drop shadow or a glow behind it.
+struct GlyphEdge {
+    float edge = 0.5f;
+    float softness = 0.0f;
+
+    static constexpr GlyphEdge Shadow() { return {0.42f, 0.06f}; }
+    static constexpr GlyphEdge Glow() { return {0.2f, 0.12f}; }
+};
+
 /// Flat quads gathered over a pass and drawn in one call, in the order they were added: rounded
 /// rectangles with a soft edge (UI panels, buttons, bars) and glyphs from the font atlas. The UI draws
 /// it in screen pixels, the 3D labels in world space; the caller sets depth and cull state.
@@ -36,7 +46,7 @@ public:
     /// One glyph quad, scaled by `size` and moved to `origin` (in the rectangle's units), in the z = 0
     /// plane of `transform`.
     void AddGlyph(const GlyphQuad& glyph, glm::vec2 origin, float size, Rgba color,
-                  const glm::mat4& transform = glm::mat4(1.0f));
+                  const glm::mat4& transform = glm::mat4(1.0f), GlyphEdge edge = GlyphEdge());
 
     /// Draws everything added since Clear through `viewProjection` with alpha blending and clears.
     /// Uploads the atlas on first use. One draw call, counted in `stats`.
