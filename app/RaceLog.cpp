@@ -4,24 +4,34 @@
 #include "flow/GameManager.h"
 #include "racers/Player.h"
 #include "racers/PlayerData.h"
-#include "spirel/Spirel.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace App {
-namespace {
+RaceLog::~RaceLog() { Unsubscribe(); }
 
-bool PlayerBroken()
+void RaceLog::Unsubscribe()
 {
-    for (Game::Player* player : Engine::FindObjectsOfType<Game::Player>()) {
-        if (const Game::Spirel* spirel = player->GetSpirel()) {
-            return spirel->SpirelState() == Game::SpirelState::Destroyed;
-        }
+    if (Game::Player* player = _player.Get()) {
+        player->OnRespawn.Remove(_respawnToken);
     }
-    return false;
+    _player = nullptr;
 }
 
-} // namespace
+void RaceLog::FollowPlayer()
+{
+    std::vector<Game::Player*> players = Engine::FindObjectsOfType<Game::Player>();
+    Game::Player* player = players.empty() ? nullptr : players.front();
+    if (player == _player.Get()) {
+        return;
+    }
+    Unsubscribe();
+    if (player) {
+        _player = Engine::Handle<Game::Player>(player);
+        _respawnToken = player->OnRespawn.Add([this](float) { ++_respawns; });
+    }
+}
 
 std::optional<RaceLog::Race> RaceLog::AfterFrame(double now)
 {
@@ -31,15 +41,10 @@ std::optional<RaceLog::Race> RaceLog::AfterFrame(double now)
     }
     const Game::GameState state = game->GameState();
     const bool changed = !_lastState || *_lastState != static_cast<int>(state);
+    const std::optional<int> before = _lastState;
     _lastState = static_cast<int>(state);
 
-    if (_inRace) {
-        const bool broken = PlayerBroken();
-        if (broken && !_wasBroken) {
-            ++_race.deaths;
-        }
-        _wasBroken = broken;
-    }
+    FollowPlayer();
     if (!changed) {
         return std::nullopt;
     }
@@ -49,7 +54,7 @@ std::optional<RaceLog::Race> RaceLog::AfterFrame(double now)
         _race = Race{};
         _race.level = Game::PlayerData::Level() + 1;
         _coinsAtStart = Game::PlayerData::Coins();
-        _wasBroken = false;
+        _respawns = 0;
         return std::nullopt;
     }
     if ((state == Game::GameState::Win || state == Game::GameState::Lose) && _inRace) {
@@ -57,6 +62,9 @@ std::optional<RaceLog::Race> RaceLog::AfterFrame(double now)
         _race.won = state == Game::GameState::Win;
         _race.seconds = now - _since;
         _race.coins = Game::PlayerData::Coins() - _coinsAtStart;
+        // Every break but the last is followed by a respawn; a race lost on the track ends with one more.
+        const bool lostOnTrack = !_race.won && before == static_cast<int>(Game::GameState::Gameplay);
+        _race.deaths = _respawns + (lostOnTrack ? 1 : 0);
         _since = now;
         return _race;
     }

@@ -1,7 +1,14 @@
 #pragma once
 
+#include "engine/scene/Handle.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
+
+namespace Game {
+class Player;
+}
 
 namespace App {
 
@@ -21,6 +28,11 @@ public:
         double coins = 0.0;
     };
 
+    RaceLog() = default;
+    ~RaceLog();
+    RaceLog(const RaceLog&) = delete;
+    RaceLog& operator=(const RaceLog&) = delete;
+
     /// After each frame, `now` being the simulated seconds since the run began. Returns the race that
     /// ended in this frame, if one did.
     std::optional<Race> AfterFrame(double now);
@@ -33,10 +45,15 @@ public:
     static std::string ToJson(const Race& race);
 
 private:
+    void FollowPlayer();
+    void Unsubscribe();
+
     bool _inRace = false;
     double _since = 0.0;
     double _coinsAtStart = 0.0;
-    bool _wasBroken = false;
+    Engine::Handle<Game::Player> _player;
+    std::uint64_t _respawnToken = 0;
+    int _respawns = 0;
     Race _race;
     std::optional<int> _lastState;
 };
