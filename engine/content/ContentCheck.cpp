@@ -59,6 +59,10 @@ std::vector<std::string> CheckAllContent()
                              .what());
     }
     std::sort(files.begin(), files.end());
+    // A root with nothing in it is a wrong path, not content that passes.
+    if (files.empty() && !error) {
+        errors.push_back(ContentError("", "", "", "content root \"" + root.string() + "\" holds no content files").what());
+    }
 
     // One world for every trial build, so a check without a running game does not make one per file.
     std::optional<World> temporary;
