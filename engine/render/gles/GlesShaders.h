@@ -61,7 +61,7 @@ uniform int uProjectorCount;
 // World to the projector's clip space: inside its frustum x, y and z all lie in [-1, 1].
 uniform mat4 uProjectorMatrix[MaxProjectors];
 uniform vec4 uProjectorColor[MaxProjectors];
-// The way it casts (unit), and in w the picture: 0 landing marker, 1 ring, 2 disc, 3 soft blob.
+// The way it casts (unit), and in w the picture: 0 landing marker, 1 ring, 2 disc, 3 soft shadow blob.
 uniform vec4 uProjectorAxis[MaxProjectors];
 uniform uint uProjectorIgnore[MaxProjectors];
 
@@ -74,24 +74,28 @@ flat in int vLayer;
 
 out vec4 fragColor;
 
-// Coverage of the picture at p (the frustum's cross-section is [-1, 1] on both axes), edges smoothed
-// over about a pixel.
-float Picture(vec2 p, float kind) {
+float Band(float r, float inner, float outer, float aa) {
+    return smoothstep(inner - aa, inner, r) * (1.0 - smoothstep(outer - aa, outer, r));
+}
+
+// The picture at p (the frustum's cross-section is [-1, 1] on both axes): x how much of the
+// projector's colour it lays on, y how much it darkens the surface: the marker's dark rim reads on a
+// surface of any colour, and a blob is a soft shadow. Edges are smoothed over about a pixel.
+vec2 Picture(vec2 p, float kind) {
     float r = length(p);
     float aa = max(fwidth(r), 1e-3);
-    float disc = 1.0 - smoothstep(1.0 - aa, 1.0, r);
-    float ring = smoothstep(0.68 - aa, 0.68, r) * (1.0 - smoothstep(0.92 - aa, 0.92, r));
     if (kind < 0.5) {
-        float centre = 1.0 - smoothstep(0.26 - aa, 0.26, r);
-        return max(ring, centre) + 0.25 * disc * (1.0 - ring);
+        float paint = max(Band(r, 0.68, 0.92, aa), 1.0 - smoothstep(0.26 - aa, 0.26, r));
+        float rim = max(Band(r, 0.6, 1.0, aa), 1.0 - smoothstep(0.34 - aa, 0.34, r));
+        return vec2(paint, max(rim - paint, 0.0));
     }
     if (kind < 1.5) {
-        return ring;
+        return vec2(Band(r, 0.68, 0.92, aa), 0.0);
     }
     if (kind < 2.5) {
-        return disc;
+        return vec2(1.0 - smoothstep(1.0 - aa, 1.0, r), 0.0);
     }
-    return 1.0 - smoothstep(0.0, 1.0, r);
+    return vec2(0.0, 1.0 - smoothstep(0.0, 1.0, r));
 }
 
 vec3 Project(vec3 color, vec3 normal) {
@@ -111,9 +115,10 @@ vec3 Project(vec3 color, vec3 normal) {
             continue;
         }
         // Only faces turned towards the projector take the picture: a stair's riser is not smeared.
-        float facing = smoothstep(0.2, 0.5, dot(normal, -uProjectorAxis[i].xyz));
-        float coverage = Picture(ndc.xy, uProjectorAxis[i].w) * facing * uProjectorColor[i].a;
-        color = mix(color, uProjectorColor[i].rgb, clamp(coverage, 0.0, 1.0));
+        float strength = smoothstep(0.2, 0.5, dot(normal, -uProjectorAxis[i].xyz)) * uProjectorColor[i].a;
+        vec2 picture = clamp(Picture(ndc.xy, uProjectorAxis[i].w) * strength, 0.0, 1.0);
+        color = mix(color, color * 0.55, picture.y);
+        color = mix(color, uProjectorColor[i].rgb, picture.x);
     }
     return color;
 }

@@ -32,8 +32,8 @@ public:
 
     /// The matrix taking world points into the projector's frustum ([-1, 1] on every axis inside).
     static glm::mat4 FrustumMatrix(const Projector& projector);
-    /// The procedural picture a projector's material names in its texture: "ring", "disc", "blob",
-    /// anything else the landing marker (a ring round a dot on a faint disc).
+    /// The procedural picture a projector's material names in its texture: "ring", "disc", "blob" (a
+    /// soft shadow), anything else the landing marker (a ring round a dot, both with a dark rim).
     static float PictureKind(const Projector& projector);
 
 private:
