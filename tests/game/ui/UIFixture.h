@@ -32,6 +32,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace UITest {
@@ -71,9 +72,10 @@ protected:
     static T& Part(Engine::SceneObject& root, const char* path)
     {
         Engine::Transform* found = root.GetTransform().Find(path);
-        EXPECT_NE(found, nullptr) << path;
         T* component = found ? found->GetSceneObject().GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
+        if (!component) {
+            throw std::runtime_error(std::string("nothing fitting at ") + path);
+        }
         return *component;
     }
 
