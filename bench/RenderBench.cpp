@@ -15,6 +15,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextLabel3D.h"
+#include "engine/render/gles/FontAtlas.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/scene/SceneObject.h"
@@ -247,6 +248,22 @@ void BM_Rings540x960(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Rings540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Baking the UI font's distance-field atlas, which the first frame of a run waits for.
+void BM_BakeFontAtlas(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto atlas = FontAtlas::Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        if (!atlas) {
+            state.SkipWithError("no DejaVu Sans Bold (fonts-dejavu-core)");
+            return;
+        }
+        bytes = atlas->Pixels().size();
+    }
+    state.counters["atlas_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BakeFontAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -16,9 +16,14 @@
 #include "engine/render/gles/UiPass.h"
 #include "engine/ui/Canvas.h"
 
+#include <future>
+
 namespace Engine {
 
 struct GlesRenderer::Passes {
+    // The font bakes on a worker while the game loads its first scene; the first frame with text
+    // waits for it.
+    std::future<void> fontBake = std::async(std::launch::async, [] { FontAtlas::Default(); });
     SkyPass sky;
     MeshPass meshes;
     ParticlePass particles;
