@@ -1,6 +1,9 @@
 #include "engine/content/FieldReader.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -135,19 +138,41 @@ void FieldReader::Field(std::string_view name, int& value)
     value = static_cast<int>(number);
 }
 
-void FieldReader::Field(std::string_view name, float& value)
+float FieldReader::ReadFloat(const Found& found) const
 {
-    Found found = Find(name);
-    if (!found.value) {
-        return;
-    }
     if (!found.value->IsNumber()) {
         Fail(found.field, Expected("a number", *found.value));
     }
     if (!FitsFloat(*found.value)) {
         Fail(found.field, "number " + found.value->Describe() + " is out of range");
     }
-    value = static_cast<float>(found.value->AsNumber());
+    return static_cast<float>(found.value->AsNumber());
+}
+
+void FieldReader::Field(std::string_view name, float& value)
+{
+    Found found = Find(name);
+    if (found.value) {
+        value = ReadFloat(found);
+    }
+}
+
+void FieldReader::Field(std::string_view name, float& value, FieldRange range)
+{
+    Found found = Find(name);
+    if (!found.value) {
+        return;
+    }
+    value = ReadFloat(found);
+    if (value >= range.min && value <= range.max) {
+        return;
+    }
+    // Crossed bounds keep the lower one, like the editor's own clamp.
+    value = value < range.min ? range.min : std::max(range.min, range.max);
+    const auto text = [](float number) { return ContentValue(static_cast<double>(number)).Describe(); };
+    Log::Warning(ContentError::Format(_site.file, _site.objectPath, found.field,
+                                      found.value->Describe() + " is outside " + text(range.min) + " to " +
+                                          text(range.max) + "; using " + text(value)));
 }
 
 void FieldReader::Field(std::string_view name, double& value)

@@ -48,6 +48,7 @@ public:
     void Field(std::string_view name, LayerSet& value) override;
     void Field(std::string_view name, EvalCurve& value) override;
     void Field(std::string_view name, ColorGradient& value) override;
+    void Field(std::string_view name, float& value, FieldRange range) override;
 
     /// Readers shared with the object-entry keys (position, rotation, layer...).
     static bool ReadFloats(const ContentValue& value, float* out, std::size_t count);
@@ -76,6 +77,8 @@ private:
     /// The value for `name` in the current frame, marked as claimed; null value when absent.
     Found Find(std::string_view name);
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
+    /// The number `found` holds as a float; ContentError when it is none or does not fit.
+    float ReadFloat(const Found& found) const;
     void CheckClaimed(const Frame& frame) const;
 
     Site _site;

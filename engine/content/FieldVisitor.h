@@ -39,6 +39,12 @@ struct ReferenceSlot {
     void (*clear)(void* handle) = nullptr;
 };
 
+/// The bounds an editor keeps a number within, both included ("0 to 100").
+struct FieldRange {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+
 /// Walks the fields a type declares in its Fields function; content readers (and later the editor)
 /// implement it. Each supported kind of field has one entry; containers, records, enums, references and
 /// assets are passed on through the type-erased access classes below.
@@ -64,6 +70,10 @@ public:
     virtual void Field(std::string_view name, EvalCurve& value) = 0;
     /// Written as an array of [time, "#RRGGBBAA"].
     virtual void Field(std::string_view name, ColorGradient& value) = 0;
+    /// A number the editor keeps within `range`. The content reader brings a value outside it to the
+    /// nearer bound, as the editor would have, with a warning naming the file and the field; visitors
+    /// that read no content treat it as a plain number.
+    virtual void Field(std::string_view name, float& value, FieldRange range) { Field(name, value); }
 
     /// Written as the member's name; the enum's names come from SPIREL_ENUM_NAMES.
     template <class E>
