@@ -30,9 +30,7 @@ void LabelPass::Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* 
                                                                           : -width;
         const float size = label->FontSize();
         const glm::mat4 transform = glm::scale(WorldMatrix(label->GetTransform()), glm::vec3(size, size, size));
-        for (const GlyphQuad& glyph : _glyphs) {
-            batch.AddGlyph(glyph, {start, 0.0f}, 1.0f, label->GetColor(), transform);
-        }
+        batch.AddText(_glyphs, {start, 0.0f}, 1.0f, label->GetColor(), transform);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

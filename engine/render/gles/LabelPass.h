@@ -13,8 +13,8 @@ struct RenderStats;
 /// Every enabled 3D text label of the loaded scenes (the bonus platforms' "x2"), in the plane of its
 /// object: the text runs along the object's right axis, up its up axis, its baseline through the
 /// object's position and its alignment deciding which end of the line sits there; read as printed
-/// from behind, looking along the object's forward axis, and drawn from both sides. Depth tested,
-/// blended, no depth written; all labels in one draw call.
+/// from behind, looking along the object's forward axis, and drawn from both sides, over a soft shadow
+/// or glow like UI text. Depth tested, blended, no depth written; all labels in one draw call.
 class LabelPass {
 public:
     void Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* font, RenderStats& stats);

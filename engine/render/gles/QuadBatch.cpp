@@ -16,6 +16,12 @@ namespace {
 // shape.x below zero marks a glyph; a rectangle keeps its edge softness there.
 constexpr float GlyphMark = -1.0f;
 
+// Behind text: the shadow's drop as a fraction of the text's size, and the alphas of shadow and glow
+// as fractions of the text's.
+constexpr float TextShadowDrop = 0.05f;
+constexpr float TextShadowAlpha = 0.3f;
+constexpr float TextGlowAlpha = 0.6f;
+
 } // namespace
 
 QuadBatch::QuadBatch() : _program("quads", GlesShaders::QuadVertex, GlesShaders::QuadFragment)
@@ -86,6 +92,22 @@ void QuadBatch::AddGlyph(const GlyphQuad& g, glm::vec2 origin, float size, Rgba 
     Push(transform, lo, {g.u0, g.v0}, color, shape);
     Push(transform, hi, {g.u1, g.v1}, color, shape);
     Push(transform, {lo.x, hi.y}, {g.u0, g.v1}, color, shape);
+}
+
+void QuadBatch::AddText(const std::vector<GlyphQuad>& glyphs, glm::vec2 origin, float size, Rgba color,
+                        const glm::mat4& transform)
+{
+    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.45f;
+    const Rgba backing = light ? Rgba{0.0f, 0.0f, 0.0f, TextShadowAlpha * color.a}
+                               : Rgba{1.0f, 1.0f, 1.0f, TextGlowAlpha * color.a};
+    const glm::vec2 drop = light ? glm::vec2(0.0f, -size * TextShadowDrop) : glm::vec2(0.0f);
+    const GlyphEdge edge = light ? GlyphEdge::Shadow() : GlyphEdge::Glow();
+    for (const GlyphQuad& glyph : glyphs) {
+        AddGlyph(glyph, origin + drop, size, backing, transform, edge);
+    }
+    for (const GlyphQuad& glyph : glyphs) {
+        AddGlyph(glyph, origin, size, color, transform);
+    }
 }
 
 void QuadBatch::UploadAtlas(const FontAtlas& atlas)

@@ -47,6 +47,10 @@ public:
     /// plane of `transform`.
     void AddGlyph(const GlyphQuad& glyph, glm::vec2 origin, float size, Rgba color,
                   const glm::mat4& transform = glm::mat4(1.0f), GlyphEdge edge = GlyphEdge());
+    /// A laid-out line of glyphs as AddGlyph places them, over a soft drop shadow when the colour is
+    /// light or a soft glow when it is dark: text stays legible over a busy track.
+    void AddText(const std::vector<GlyphQuad>& glyphs, glm::vec2 origin, float size, Rgba color,
+                 const glm::mat4& transform = glm::mat4(1.0f));
 
     /// Draws everything added since Clear through `viewProjection` with alpha blending and clears.
     /// Uploads the atlas on first use. One draw call, counted in `stats`.

@@ -27,10 +27,6 @@ constexpr float ShadowBlur = 14.0f;
 constexpr float ShadowAlpha = 0.28f;
 // Every other image's corners, unless it spans the whole screen on an axis (a backdrop).
 constexpr float ImageCornerRadius = 10.0f;
-// Under text, as fractions of its size and of its alpha.
-constexpr float TextShadowDrop = 0.05f;
-constexpr float TextShadowAlpha = 0.3f;
-constexpr float TextGlowAlpha = 0.6f;
 
 /// Images that belong to a control (a button's face, a slider's track and fill) are rounded more.
 bool PartOfControl(const SceneObject& object)
@@ -86,8 +82,6 @@ void DrawText(const Text& text, const UIRect& rect, float alpha, const FontAtlas
     const float size = text.FontSize() * Canvas::ScaleFactor();
     Rgba color = text.Color();
     color.a *= alpha;
-    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.45f;
-    const Rgba shadow = light ? Rgba{0.0f, 0.0f, 0.0f, TextShadowAlpha * color.a} : Rgba{1.0f, 1.0f, 1.0f, TextGlowAlpha * color.a};
     const int lines = 1 + static_cast<int>(std::count(string.begin(), string.end(), '\n'));
     const int anchor = static_cast<int>(text.Alignment());
     const int column = anchor % 3; // left, centre, right
@@ -111,15 +105,7 @@ void DrawText(const Text& text, const UIRect& rect, float alpha, const FontAtlas
         const float width = font.Layout(part, glyphs) * size;
         const float x = column == 0 ? rect.min.x : column == 1 ? rect.min.x + (rect.size.x - width) * 0.5f
                                                                : rect.min.x + rect.size.x - width;
-        // A soft shadow under light text, a soft glow behind dark text: legible over a busy track.
-        const glm::vec2 drop = light ? glm::vec2(0.0f, -size * TextShadowDrop) : glm::vec2(0.0f);
-        const GlyphEdge edge = light ? GlyphEdge::Shadow() : GlyphEdge::Glow();
-        for (const GlyphQuad& glyph : glyphs) {
-            batch.AddGlyph(glyph, glm::vec2(x, baseline) + drop, size, shadow, glm::mat4(1.0f), edge);
-        }
-        for (const GlyphQuad& glyph : glyphs) {
-            batch.AddGlyph(glyph, {x, baseline}, size, color);
-        }
+        batch.AddText(glyphs, {x, baseline}, size, color);
         baseline -= size;
     }
 }
