@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/SnapshotList.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,24 +12,22 @@ namespace {
 World* g_world = nullptr;
 
 // Snapshots keep iteration safe while lifecycle calls add, remove or destroy objects and components.
-std::vector<Handle<Component>> SnapshotComponents(const SceneObject& object)
+SnapshotList<Handle<Component>> SnapshotComponents(const SceneObject& object)
 {
-    std::vector<Handle<Component>> list;
-    list.reserve(object.Components().size());
-    for (const auto& c : object.Components()) {
-        list.emplace_back(c.get());
-    }
-    return list;
+    return SnapshotList<Handle<Component>>([&](std::vector<Handle<Component>>& list) {
+        for (const auto& c : object.Components()) {
+            list.emplace_back(c.get());
+        }
+    });
 }
 
-std::vector<Handle<SceneObject>> SnapshotChildren(const Transform& transform)
+SnapshotList<Handle<SceneObject>> SnapshotChildren(const Transform& transform)
 {
-    std::vector<Handle<SceneObject>> list;
-    list.reserve(transform.ChildCount());
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-        list.emplace_back(&transform.GetChild(i).GetSceneObject());
-    }
-    return list;
+    return SnapshotList<Handle<SceneObject>>([&](std::vector<Handle<SceneObject>>& list) {
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+            list.emplace_back(&transform.GetChild(i).GetSceneObject());
+        }
+    });
 }
 
 } // namespace
