@@ -37,7 +37,7 @@ void BootToMainMenu(benchmark::State& state)
     }
 }
 
-BENCHMARK(BootToMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BootToMainMenu)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -64,7 +64,7 @@ void LevelGeneration12(benchmark::State& state)
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(LevelGeneration12)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LevelGeneration12)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

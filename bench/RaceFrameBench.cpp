@@ -7,6 +7,8 @@
 // the window of frames runs out, the game is loaded afresh outside the timing, so every timed frame is a
 // frame of a running race. Reported beside the mean: the median and 90th percentile of single frames
 // and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up.
+// SPIREL_BENCH_TRACE_ALLOCS=1 also prints the call stacks that allocated in timed frames (slow: a
+// diagnosis, not a figure).
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGame.h"
@@ -64,7 +66,8 @@ public:
         ++_restarts;
     }
     bool NeedsRestart() const { return _frames >= WindowFrames || !Racing(); }
-    void Frame()
+    // Kept out of line so a profiler can collect the timed frames alone (callgrind --toggle-collect).
+    [[gnu::noinline]] void Frame()
     {
         _game->Frame();
         ++_frames;
@@ -98,6 +101,7 @@ void RaceFrame(benchmark::State& state)
     std::size_t framesAllocating = 0;
     std::size_t mostInOneFrame = 0;
     using Clock = std::chrono::steady_clock;
+    const bool trace = std::getenv("SPIREL_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
         if (race.NeedsRestart()) {
             state.PauseTiming();
@@ -105,9 +109,11 @@ void RaceFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         const std::size_t before = Bench::Allocations();
+        Bench::TraceAllocations(trace);
         const auto start = Clock::now();
         race.Frame();
         const auto end = Clock::now();
+        Bench::TraceAllocations(false);
         const std::size_t made = Bench::Allocations() - before;
         allocations += made;
         framesAllocating += made ? 1 : 0;
@@ -124,9 +130,12 @@ void RaceFrame(benchmark::State& state)
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
     state.counters["games"] = race.Restarts();
     state.SetLabel(scene);
+    // The benchmark runs this function more than once; the sites add up over all runs.
+    static const bool printAtExit = trace && std::atexit([] { Bench::PrintAllocationSites(stderr, 40); }) == 0;
+    (void)printAtExit;
 }
 
-BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

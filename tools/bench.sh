@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-min_time=""
+min_time="--benchmark_min_time=2"
 suites=()
 for arg in "$@"; do
   case "$arg" in

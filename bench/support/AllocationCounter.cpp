@@ -2,16 +2,57 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <execinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
 
 std::size_t g_allocations = 0;
 
+// Where allocations came from while tracing: a fixed table, so that tracing itself allocates nothing.
+constexpr int TraceDepth = 12;
+constexpr std::size_t TraceSlots = 256;
+struct Site {
+    std::array<void*, TraceDepth> frames{};
+    int depth = 0;
+    std::size_t count = 0;
+};
+std::array<Site, TraceSlots> g_sites;
+bool g_tracing = false;
+bool g_inTrace = false;
+
+void Trace()
+{
+    if (!g_tracing || g_inTrace) {
+        return;
+    }
+    g_inTrace = true;
+    Site site;
+    site.depth = backtrace(site.frames.data(), TraceDepth);
+    for (Site& slot : g_sites) {
+        if (slot.count == 0) {
+            slot = site;
+            slot.count = 1;
+            break;
+        }
+        if (slot.depth == site.depth && slot.frames == site.frames) {
+            ++slot.count;
+            break;
+        }
+    }
+    g_inTrace = false;
+}
+
 void* CountedAlloc(std::size_t size)
 {
     ++g_allocations;
+    Trace();
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
@@ -22,7 +63,13 @@ void* BulletAlloc(std::size_t size) { return CountedAlloc(size); }
 void BulletFree(void* p) { std::free(p); }
 
 struct CountBulletAllocations {
-    CountBulletAllocations() { btAlignedAllocSetCustom(&BulletAlloc, &BulletFree); }
+    CountBulletAllocations()
+    {
+        btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+        // The unwinder loads itself on first use; let it do so before anything is traced.
+        void* frames[2];
+        backtrace(frames, 2);
+    }
 } g_countBullet;
 
 } // namespace
@@ -37,5 +84,32 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace Bench {
 
 std::size_t Allocations() { return g_allocations; }
+
+void TraceAllocations(bool on) { g_tracing = on; }
+
+void PrintAllocationSites(std::FILE* out, std::size_t most)
+{
+    const bool was = g_tracing;
+    g_tracing = false;
+    std::array<Site*, TraceSlots> sorted{};
+    std::size_t used = 0;
+    for (Site& site : g_sites) {
+        if (site.count) {
+            sorted[used++] = &site;
+        }
+    }
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(used),
+              [](const Site* a, const Site* b) { return a->count > b->count; });
+    for (std::size_t i = 0; i < std::min(used, most); ++i) {
+        std::fprintf(out, "%zu allocations from:\n", sorted[i]->count);
+        char** names = backtrace_symbols(sorted[i]->frames.data(), sorted[i]->depth);
+        // The first frames are the counter's own.
+        for (int f = 3; f < sorted[i]->depth; ++f) {
+            std::fprintf(out, "    %s\n", names ? names[f] : "?");
+        }
+        std::free(names);
+    }
+    g_tracing = was;
+}
 
 } // namespace Bench

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace Bench {
 
 /// Heap allocations made so far by this process: C++ new and Bullet's own allocator, both counted.
 /// Linking AllocationCounter.cpp into a suite replaces the global operator new to count them.
 std::size_t Allocations();
+
+/// While on, each allocation's call stack is noted (up to 256 distinct stacks), to find who allocates
+/// in a frame that should not. Costs a stack walk per allocation: never on while timing.
+void TraceAllocations(bool on);
+/// The `most` stacks that allocated most often while tracing, with their counts, unmangled by nothing:
+/// pipe through c++filt.
+void PrintAllocationSites(std::FILE* out, std::size_t most = 12);
 
 } // namespace Bench
