@@ -3,9 +3,10 @@
 // platforms) under the sky gradient with fog, and a spirel's 31 rings. The frame time includes waiting
 // for the rasteriser to finish. Reported: the median frame, and draw calls per frame.
 //
-// Beside it: the same frame with the race's HUD canvas (bars, slider, buttons, texts), twenty bonus
-// platform labels and the landing marker; and the rings of two spirels drawn instanced (one shared
-// torus) against one draw per ring (a torus each).
+// Beside it, a race frame: the same staircase with two spirels' 62 rings, twenty bonus platform labels,
+// the landing marker and the race's HUD canvas (bars, slider, buttons, texts), once with the rings
+// instanced (one shared torus) and once with a draw per ring (a torus each). The report
+// (tools/bench.sh) holds the instanced race frame to the windowed frame budget.
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Mesh.h"
@@ -59,8 +60,8 @@ void Place(const std::string& name, Vec3 position, Vec3 euler, std::shared_ptr<c
 }
 
 /// 100 stairs down the track on two lanes, 100 walls and 100 ground platforms beside them, and 31
-/// rings standing on the top stair.
-void BuildStaircase()
+/// rings standing on the top stair unless asked not to.
+void BuildStaircase(bool rings = true)
 {
     auto stair = std::make_shared<const Mesh>(Mesh::Box({6.0f, 0.4f, 2.0f}));
     auto wall = std::make_shared<const Mesh>(Mesh::Box({2.0f, 4.0f, 0.3f}));
@@ -78,7 +79,7 @@ void BuildStaircase()
         Place("Platform", {i % 2 ? -3.0f : 6.0f, y - 0.5f, z}, {}, platform, green);
     }
     auto orange = Lit("#FF6A3DFF");
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; rings && i < 31; ++i) {
         Place("Ring", {0.0f, 0.3f + 0.03f * static_cast<float>(i), 0.05f * static_cast<float>(i)}, {90, 0, 0}, ring, orange);
     }
     SceneObject& eye = SceneObject::Create("Camera");
@@ -221,33 +222,32 @@ void MeasureFrames(benchmark::State& state, const std::function<void()>& build)
     Canvas::SetScreenSize(Canvas::ReferenceResolution);
 }
 
-void BM_RenderFrame540x960(benchmark::State& state) { MeasureFrames(state, BuildStaircase); }
+void BM_RenderFrame540x960(benchmark::State& state) { MeasureFrames(state, [] { BuildStaircase(); }); }
 BENCHMARK(BM_RenderFrame540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderFrame540x960WithHudAndLabels(benchmark::State& state)
+/// A race frame with both spirels' rings sharing one torus: one instanced draw per colour.
+void BM_RenderRaceFrame540x960Instanced(benchmark::State& state)
 {
     MeasureFrames(state, [] {
-        BuildStaircase();
+        BuildStaircase(false);
+        BuildRings(true);
         BuildLabelsAndMarker();
         BuildHud();
     });
 }
-BENCHMARK(BM_RenderFrame540x960WithHudAndLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderRaceFrame540x960Instanced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Arg 1: the rings share one torus and go in one instanced draw per spirel colour run; 0: a draw each.
-void BM_Rings540x960(benchmark::State& state)
+/// The same frame with a torus per ring, so each ring is a draw of its own.
+void BM_RenderRaceFrame540x960Separate(benchmark::State& state)
 {
-    const bool shared = state.range(0) != 0;
-    state.SetLabel(shared ? "instanced" : "a draw per ring");
-    MeasureFrames(state, [shared] {
-        BuildRings(shared);
-        SceneObject& eye = SceneObject::Create("Camera");
-        eye.GetTransform().SetPosition({1.5f, 3.0f, -4.0f});
-        eye.GetTransform().SetLocalEulerAngles({25, 0, 0});
-        eye.AddComponent<Camera>();
+    MeasureFrames(state, [] {
+        BuildStaircase(false);
+        BuildRings(false);
+        BuildLabelsAndMarker();
+        BuildHud();
     });
 }
-BENCHMARK(BM_Rings540x960)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderRaceFrame540x960Separate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Baking the UI font's distance-field atlas, which the first frame of a run waits for.
 void BM_BakeFontAtlas(benchmark::State& state)
