@@ -66,7 +66,7 @@ void GlesRenderer::Render()
     }
     _passes->meshes.Draw(view, settings, _stats);
     const FontAtlas* font = FontAtlas::Default();
-    _passes->labels.Draw(view, _passes->quads, font, _stats);
+    _passes->labels.Draw(view, settings, _passes->quads, font, _stats);
     _passes->particles.Draw(view, settings, _stats);
     _passes->debug.Draw(view, _stats);
     // The UI is laid out for the frame it is drawn in, so touches are hit-tested where they are seen.

@@ -220,12 +220,15 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vShape;
+out float vDistance;
 
 void main() {
+    vDistance = distance(aPosition, uCameraPosition);
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
@@ -237,10 +240,14 @@ inline constexpr const char* QuadFragment = R"(#version 300 es
 precision highp float;
 
 uniform sampler2D uAtlas;
+// As the lit shader's: start, end, on (1) or off (0, the UI).
+uniform vec3 uFogColor;
+uniform vec3 uFog;
 
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
+in float vDistance;
 
 out vec4 fragColor;
 
@@ -261,7 +268,8 @@ void main() {
     if (coverage <= 0.0) {
         discard;
     }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * coverage);
 }
 )";
 

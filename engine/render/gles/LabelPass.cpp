@@ -12,7 +12,8 @@
 
 namespace Engine {
 
-void LabelPass::Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* font, RenderStats& stats)
+void LabelPass::Draw(const CameraView& view, const RenderSettings& settings, QuadBatch& batch, const FontAtlas* font,
+                     RenderStats& stats)
 {
     if (!font || RenderList<TextLabel3D>::Items().empty()) {
         return;
@@ -36,7 +37,7 @@ void LabelPass::Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    batch.Flush(view.viewProjection, font, stats);
+    batch.Flush(view.viewProjection, font, stats, &settings, view.position);
     glDepthMask(GL_TRUE);
 }
 

@@ -7,6 +7,7 @@
 namespace Engine {
 
 class QuadBatch;
+class RenderSettings;
 struct CameraView;
 struct RenderStats;
 
@@ -14,10 +15,11 @@ struct RenderStats;
 /// object: the text runs along the object's right axis, up its up axis, its baseline through the
 /// object's position and its alignment deciding which end of the line sits there; read as printed
 /// from behind, looking along the object's forward axis, and drawn from both sides, over a soft shadow
-/// or glow like UI text. Depth tested, blended, no depth written; all labels in one draw call.
+/// or glow like UI text, fogged like the surfaces around them. Depth tested, blended, no depth written; all labels in one draw call.
 class LabelPass {
 public:
-    void Draw(const CameraView& view, QuadBatch& batch, const FontAtlas* font, RenderStats& stats);
+    void Draw(const CameraView& view, const RenderSettings& settings, QuadBatch& batch, const FontAtlas* font,
+              RenderStats& stats);
 
 private:
     std::vector<GlyphQuad> _glyphs;

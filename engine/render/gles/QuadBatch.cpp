@@ -1,5 +1,6 @@
 #include "engine/render/gles/QuadBatch.h"
 
+#include "engine/render/RenderSettings.h"
 #include "engine/render/gles/FontAtlas.h"
 #include "engine/render/gles/GlesShaders.h"
 #include "engine/render/gles/RenderStats.h"
@@ -28,6 +29,9 @@ QuadBatch::QuadBatch() : _program("quads", GlesShaders::QuadVertex, GlesShaders:
 {
     _viewProjection = _program.Uniform("uViewProjection");
     _atlas = _program.Uniform("uAtlas");
+    _cameraPosition = _program.Uniform("uCameraPosition");
+    _fogColor = _program.Uniform("uFogColor");
+    _fog = _program.Uniform("uFog");
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_buffer);
     glBindVertexArray(_vertexArray);
@@ -126,7 +130,8 @@ void QuadBatch::UploadAtlas(const FontAtlas& atlas)
     _uploaded = &atlas;
 }
 
-void QuadBatch::Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats)
+void QuadBatch::Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats,
+                      const RenderSettings* fog, glm::vec3 eye)
 {
     if (_vertices.empty()) {
         return;
@@ -139,6 +144,13 @@ void QuadBatch::Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, R
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     glUniform1i(_atlas, 0);
+    glUniform3f(_cameraPosition, eye.x, eye.y, eye.z);
+    if (fog) {
+        glUniform3f(_fogColor, fog->fogColor.r, fog->fogColor.g, fog->fogColor.b);
+        glUniform3f(_fog, fog->fogStart, fog->fogEnd, fog->fogEnabled ? 1.0f : 0.0f);
+    } else {
+        glUniform3f(_fog, 0.0f, 1.0f, 0.0f);
+    }
     glEnable(GL_BLEND);
     // Colour blends over the frame; alpha accumulates coverage, so a read-back frame stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class FontAtlas;
+class RenderSettings;
 struct GlyphQuad;
 struct RenderStats;
 
@@ -53,8 +54,10 @@ public:
                  const glm::mat4& transform = glm::mat4(1.0f));
 
     /// Draws everything added since Clear through `viewProjection` with alpha blending and clears.
-    /// Uploads the atlas on first use. One draw call, counted in `stats`.
-    void Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats);
+    /// Uploads the atlas on first use. One draw call, counted in `stats`. With `fog` (the world's
+    /// labels, seen from `eye`), quads fade into the fog like the surfaces around them.
+    void Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats,
+               const RenderSettings* fog = nullptr, glm::vec3 eye = glm::vec3(0.0f));
 
 private:
     struct Vertex {
@@ -74,6 +77,9 @@ private:
     const FontAtlas* _uploaded = nullptr;
     GLint _viewProjection = -1;
     GLint _atlas = -1;
+    GLint _cameraPosition = -1;
+    GLint _fogColor = -1;
+    GLint _fog = -1;
     std::vector<Vertex> _vertices;
 };
 

@@ -74,6 +74,27 @@ TEST_F(LabelFrames, ALabelBehindAWallIsHidden)
     EXPECT_EQ(Draw().Count(Yellowish), 0);
 }
 
+TEST_F(LabelFrames, ALabelFadesIntoTheFogLikeTheSurfacesAroundIt)
+{
+    const Rgba fog{0.2f, 0.4f, 0.9f, 1.0f};
+    settings->fogEnabled = true;
+    settings->fogColor = fog;
+    settings->fogStart = 2.0f;
+    settings->fogEnd = 4.0f;
+    CameraAt({0, 0, 0}, {0, 0, 1}).SetClearColor(Rgba::Black);
+    SceneObject& object = SceneObject::Create("Label");
+    TextLabel3D& label = object.AddComponent<TextLabel3D>();
+    label.SetText("x9");
+    label.SetColor(Yellow);
+    label.SetFontSize(0.3f);
+    object.GetTransform().SetPosition({0, 0, 1.5f});
+    EXPECT_GT(Draw().Count(Yellowish), 100) << "nearer than the fog";
+    object.GetTransform().SetPosition({0, 0, 5.0f});
+    const Frame far = Draw();
+    EXPECT_EQ(far.Count(Yellowish), 0);
+    EXPECT_GT(far.Count([&](Rgba c) { return ColorDistance(c, fog) < 0.02f; }), 20) << "past the fog's end";
+}
+
 TEST_F(LabelFrames, DebugShapesShowOnlyWhileSwitchedOnAndLastOneFrame)
 {
     CameraAt({0, 0, 0}, {0, 0, 1}).SetClearColor(Rgba::Black);
