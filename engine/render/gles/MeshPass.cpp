@@ -140,7 +140,8 @@ void MeshPass::Draw(const CameraView& view, const RenderSettings& settings, Rend
 
     if (!_transparent.empty()) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Alpha keeps the frame opaque, so a written PNG is not see-through where these are.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawRuns(_transparent, false, stats);
         glDepthMask(GL_TRUE);

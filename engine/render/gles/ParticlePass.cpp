@@ -68,7 +68,7 @@ void ParticlePass::Draw(const CameraView& view, const RenderSettings& settings, 
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glBindVertexArray(_vertexArray);
             glBindBuffer(GL_ARRAY_BUFFER, _buffer);
         }

@@ -197,6 +197,8 @@ TEST_F(Frames, SeeThroughSurfacesBlendOverWhatIsBehindThem)
     const Frame frame = Draw();
     EXPECT_NEAR(frame.Center().r, 0.5f, 3.0f / 255.0f) << Describe(frame.Center());
     EXPECT_NEAR(frame.Center().b, 0.5f, 3.0f / 255.0f) << Describe(frame.Center());
+    // The frame stays opaque: a written screenshot is not see-through where the glass is.
+    EXPECT_EQ(frame.Center().a, 1.0f);
 }
 
 TEST_F(Frames, TheFirstEnabledCameraIsTheOneDrawnThrough)
@@ -253,6 +255,7 @@ TEST_F(Frames, LiveParticlesShowAsBlendedSpotsWhereTheyAre)
     // at the spot's corner.
     EXPECT_GT(frame.Center().r, 0.9f) << Describe(frame.Center());
     EXPECT_GT(frame.Center().g, 0.7f) << Describe(frame.Center());
+    EXPECT_EQ(frame.Center().a, 1.0f);
     const int corner = PixelX(0.45f, 5);
     EXPECT_LT(frame.At(corner, PixelY(0.45f, 5)).r, 0.05f);
     EXPECT_EQ(renderer->LastFrame().particles, 12);
