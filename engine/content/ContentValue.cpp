@@ -99,10 +99,24 @@ void WriteString(std::string& out, const std::string& text)
 
 ContentValue ContentValue::Parse(std::string_view text, const std::string& file)
 {
+    // Refused while parsing, before the tree is walked: every reader of the tree recurses.
+    const auto limitDepth = [&](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+        // The outermost container opens at depth 0.
+        using Event = nlohmann::ordered_json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= MaximumDepth) {
+            throw ContentError(file, "", "", "nested deeper than " + std::to_string(MaximumDepth) + " levels");
+        }
+        return true;
+    };
     try {
-        return Convert(nlohmann::ordered_json::parse(text.begin(), text.end()));
+        return Convert(nlohmann::ordered_json::parse(text.begin(), text.end(), limitDepth));
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(file, "", "", "broken JSON at " + Where(text, e.byte) + ": " + Explanation(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double, say: still the file's fault.
+        std::string what = e.what();
+        what = what.substr(what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2);
+        throw ContentError(file, "", "", "broken JSON: " + (what.size() > 80 ? what.substr(0, 80) + "..." : what));
     }
 }
 

@@ -27,7 +27,11 @@ public:
     explicit ContentValue(Array value) : _value(std::move(value)) {}
     explicit ContentValue(Object value) : _value(std::move(value)) {}
 
-    /// Parses JSON text. A syntax error throws ContentError naming `file`, the line and the column.
+    /// Arrays and objects nested deeper than this are refused, so a hostile file cannot exhaust the stack.
+    static constexpr int MaximumDepth = 256;
+
+    /// Parses JSON text. A syntax error throws ContentError naming `file`, the line and the column;
+    /// numbers past a double and nesting deeper than MaximumDepth are ContentErrors too.
     static ContentValue Parse(std::string_view text, const std::string& file);
 
     Kind GetKind() const { return static_cast<Kind>(_value.index()); }
