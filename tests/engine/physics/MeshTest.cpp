@@ -1,9 +1,11 @@
 #include "engine/physics/Mesh.h"
+#include "engine/physics/MeshAsset.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -53,6 +55,19 @@ TEST(Mesh, ShortFormsBuildTheShapeTheyName)
     for (const char* bad : {"donut(1)", "box(1,2)", "sphere(-1)", "torus(0.3,x)", "sphere 1", ""}) {
         EXPECT_FALSE(Mesh::Parse(bad)) << bad;
     }
+}
+
+TEST(Mesh, CollidersNamingTheSameShortFormShareOneMeshWhileItIsHeld)
+{
+    const auto first = Engine::SharedColliderMesh("torus(0.3,0.05)");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Engine::SharedColliderMesh("torus(0.3,0.05)"), first);
+    EXPECT_NE(Engine::SharedColliderMesh("torus(0.3,0.06)"), first);
+    EXPECT_FALSE(Engine::SharedColliderMesh("donut(1)"));
+    // The sharing keeps nothing alive by itself: once no collider holds it, the text builds afresh.
+    const std::weak_ptr<const Mesh> gone = Engine::SharedColliderMesh("sphere(0.125)");
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(Engine::SharedColliderMesh("sphere(0.125)"));
 }
 
 TEST(Mesh, ThinnedHullKeepsTheRingsReach)
