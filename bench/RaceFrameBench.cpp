@@ -4,7 +4,7 @@
 //
 // The scene is the two-racer test race when it ships, else the Spirel test staircase; SPIREL_BENCH_SCENE
 // names another. A scene with a GameManager is started into Gameplay; when its race ends (win or lose) or
-// the window of frames runs out, the game is loaded afresh outside the timing, so every timed frame is a
+// the window of frames runs out, the next race begins outside the timing, so every timed frame is a
 // frame of a running race. Reported beside the mean: the median and 90th percentile of single frames
 // and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up.
 // SPIREL_BENCH_TRACE_ALLOCS=1 also prints the call stacks that allocated in timed frames (slow: a
@@ -25,10 +25,10 @@
 
 namespace {
 
-// Frames before timing starts: pools have handed out their rings, the first plans have run.
-constexpr int WarmUpFrames = 180;
-// Longest stretch timed in one game before it is loaded afresh (30 s of play).
-constexpr int WindowFrames = 1800;
+// Frames of each race before timing starts: the racers are under way, past the start's layout.
+constexpr int WarmUpFrames = 60;
+// Longest stretch timed in one race before the next begins (60 s of play).
+constexpr int WindowFrames = 3600;
 
 std::string RaceScene()
 {
@@ -48,37 +48,67 @@ bool Racing()
     return state == Game::GameState::Gameplay || state == Game::GameState::BonusSection;
 }
 
+/// The race as a player meets it: one game for the whole run, a race after race. With a state machine
+/// the first race is the warm-up (pools, lists and Bullet's caches have grown to their working size)
+/// and each finished race goes back through the main menu to the next, untimed. A scene without one
+/// is loaded afresh after each window of frames instead.
 class Race {
 public:
-    explicit Race(std::string scene) : _scene(std::move(scene)) { Restart(); }
-
-    void Restart()
+    explicit Race(std::string scene) : _scene(std::move(scene))
     {
-        _game.reset();
         _game = std::make_unique<Bench::HeadlessGame>(_scene);
         _game->Frames(2);
-        if (Game::GameManager* manager = Game::GameManager::Instance();
-            manager && manager->GameState() == Game::GameState::MainMenu) {
-            manager->SetGameState(Game::GameState::Gameplay);
+        _staged = Game::GameManager::Instance() != nullptr;
+        Begin();
+        if (_staged) {
+            for (int i = 0; i < WindowFrames && Racing(); ++i) {
+                _game->Frame();
+            }
+            Next();
         }
-        _game->Frames(WarmUpFrames);
-        _frames = 0;
-        ++_restarts;
     }
-    bool NeedsRestart() const { return _frames >= WindowFrames || !Racing(); }
+
+    bool Over() const { return _frames >= WindowFrames || !Racing(); }
+    /// The next race, untimed: through the main menu, or a fresh load of a scene without a state machine.
+    void Next()
+    {
+        _finished += Racing() ? 0 : 1;
+        if (_staged) {
+            Game::GameManager::Instance()->SetGameState(Game::GameState::MainMenu);
+            _game->Frames(2);
+        } else {
+            _game.reset();
+            _game = std::make_unique<Bench::HeadlessGame>(_scene);
+            _game->Frames(2);
+        }
+        Begin();
+    }
     // Kept out of line so a profiler can collect the timed frames alone (callgrind --toggle-collect).
     [[gnu::noinline]] void Frame()
     {
         _game->Frame();
         ++_frames;
     }
-    int Restarts() const { return _restarts; }
+    int Races() const { return _races; }
+    int Finished() const { return _finished; }
 
 private:
+    void Begin()
+    {
+        if (Game::GameManager* manager = Game::GameManager::Instance()) {
+            manager->SetGameState(Game::GameState::Gameplay);
+        }
+        _game->Frames(WarmUpFrames);
+        _frames = 0;
+        ++_races;
+    }
+
     std::string _scene;
     std::unique_ptr<Bench::HeadlessGame> _game;
+    bool _staged = false;
     int _frames = 0;
-    int _restarts = 0;
+    int _races = 0;
+    int _finished = 0;
 };
 
 double Percentile(std::vector<double> samples, double fraction)
@@ -103,9 +133,9 @@ void RaceFrame(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     const bool trace = std::getenv("SPIREL_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
-        if (race.NeedsRestart()) {
+        if (race.Over()) {
             state.PauseTiming();
-            race.Restart();
+            race.Next();
             state.ResumeTiming();
         }
         const std::size_t before = Bench::Allocations();
@@ -128,7 +158,8 @@ void RaceFrame(benchmark::State& state)
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
-    state.counters["games"] = race.Restarts();
+    state.counters["races"] = race.Races();
+    state.counters["races_finished"] = race.Finished();
     state.SetLabel(scene);
     // The benchmark runs this function more than once; the sites add up over all runs.
     static const bool printAtExit = trace && std::atexit([] { Bench::PrintAllocationSites(stderr, 40); }) == 0;

@@ -16,7 +16,7 @@ namespace {
 std::size_t g_allocations = 0;
 
 // Where allocations came from while tracing: a fixed table, so that tracing itself allocates nothing.
-constexpr int TraceDepth = 12;
+constexpr int TraceDepth = 14;
 constexpr std::size_t TraceSlots = 256;
 struct Site {
     std::array<void*, TraceDepth> frames{};
@@ -27,7 +27,7 @@ std::array<Site, TraceSlots> g_sites;
 bool g_tracing = false;
 bool g_inTrace = false;
 
-void Trace()
+[[gnu::noinline]] void Trace()
 {
     if (!g_tracing || g_inTrace) {
         return;
@@ -103,8 +103,8 @@ void PrintAllocationSites(std::FILE* out, std::size_t most)
     for (std::size_t i = 0; i < std::min(used, most); ++i) {
         std::fprintf(out, "%zu allocations from:\n", sorted[i]->count);
         char** names = backtrace_symbols(sorted[i]->frames.data(), sorted[i]->depth);
-        // The first frames are the counter's own.
-        for (int f = 3; f < sorted[i]->depth; ++f) {
+        // The first frame is the counter's own; operator new may or may not stand as a frame of its own.
+        for (int f = 1; f < sorted[i]->depth; ++f) {
             std::fprintf(out, "    %s\n", names ? names[f] : "?");
         }
         std::free(names);
