@@ -28,8 +28,10 @@ using Engine::Vec3;
 using Game::Complexity;
 
 /// Catalogue order of the game's level parts.
-const char* const Catalogue[] = {"First",       "EasyShallow", "EasyLong",  "MediumSteep",
-                                 "MediumWide",  "HardSteep",   "HardDeep"};
+const char* const Catalogue[] = {"First",       "EasyShallow", "EasyLong",    "EasyGems",    "EasyDrop",
+                                 "EasyGap",     "EasySteps",   "MediumSteep", "MediumWide",  "MediumGap",
+                                 "MediumRise",  "MediumPuddles", "HardSteep", "HardDeep",    "HardGapWall",
+                                 "HardCrumble", "HardSlalom"};
 
 /// Sets fields from JSON as content would, resolving "Name" and "Name#Type" references among `objects`.
 template <class T>
@@ -193,15 +195,16 @@ TEST_F(LevelScene, ComplexitiesUnlockWithTheStoredLevel)
 
 TEST_F(LevelScene, NoCandidateStandsMoreThanThreeTimesInARow)
 {
-    MakeLevel(Constant(200.0f));
+    // Enough parts that a run of three turns up among twelve candidates too.
+    MakeLevel(Constant(600.0f));
     Engine::Random::Seed(11);
-    // Level 0 has three candidates, level 3 five; the first part counts toward the first run.
+    // Level 0 has seven candidates, level 3 twelve; the first part counts toward the first run.
     for (int storedLevel : {0, 3}) {
         Game::PlayerData::SetLevel(storedLevel);
         level->TriggerFail(Game::PlayerType::Player);
         level->ResetComponent();
         const std::vector<int>& choices = level->Choices();
-        ASSERT_EQ(choices.size(), 201u);
+        ASSERT_EQ(choices.size(), 601u);
         EXPECT_EQ(choices[0], 0);
         int run = 1;
         int longest = 1;

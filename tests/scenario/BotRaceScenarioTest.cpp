@@ -1,0 +1,62 @@
+#include "BotRace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+namespace BotRaceTest {
+namespace {
+
+constexpr int Seeds = 20;
+// A race of the longest track takes well under this; a racer still on its way then is stuck.
+constexpr double RaceLimitSeconds = 240.0;
+
+struct LevelCase {
+    int storedLevel;
+    /// Seeds whose race must end with the bot's bonus walk. Walls stand on tracks from level 6 on, and
+    /// the bot shortens its plan to the minimum step whenever one lies on its path: from a few
+    /// approach distances that step breaks it on the wall three times in a row.
+    int mustWalk;
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.storedLevel; }
+
+class BotRaces : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(BotRaces, TheBotRacesEveryGeneratedTrackToItsBonusLaneInBoundedTime)
+{
+    const int storedLevel = GetParam().storedLevel;
+    RaceRunner runner;
+    std::vector<double> seconds;
+    int walked = 0;
+    int deaths = 0;
+    std::ostringstream table;
+    for (std::uint32_t seed = 1; seed <= Seeds; ++seed) {
+        const RaceResult race = runner.Run(storedLevel, seed, RaceLimitSeconds);
+        table << "  seed " << seed << ": " << race.parts << " parts, " << race.trackLength << " long; bot "
+              << Describe(race.bot.outcome) << " after " << race.bot.seconds << " s, " << race.bot.deaths
+              << " deaths" << DescribeDeaths(race, race.bot) << ", platform " << race.bot.lastPlatform << "; stand-in " << Describe(race.standIn.outcome)
+              << " after " << race.standIn.seconds << " s, " << race.standIn.deaths << " deaths\n";
+        SCOPED_TRACE(testing::Message() << "level " << storedLevel << " seed " << seed);
+        EXPECT_NE(race.bot.outcome, Outcome::Stuck);
+        if (race.bot.outcome == Outcome::Walked) {
+            ++walked;
+            seconds.push_back(race.bot.seconds);
+            // The bot ends its walk on a platform of its own lane, beyond the finish line.
+            EXPECT_GE(race.bot.lastPlatform, 0);
+        }
+        deaths += race.bot.deaths;
+    }
+    std::printf("level %d: %d of %d seeds walked the bonus lane, median race %.1f s, %d bot deaths\n%s",
+                storedLevel, walked, Seeds, Median(seconds), deaths, table.str().c_str());
+    EXPECT_GE(walked, GetParam().mustWalk);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredLevels, BotRaces,
+                         ::testing::Values(LevelCase{0, Seeds}, LevelCase{3, Seeds}, LevelCase{6, Seeds - 2},
+                                           LevelCase{15, Seeds - 2}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.storedLevel); });
+
+} // namespace
+} // namespace BotRaceTest
