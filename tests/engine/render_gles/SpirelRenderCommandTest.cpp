@@ -80,6 +80,31 @@ TEST_F(SpirelRenderCommand, ScreenshotWritesTheChosenFrameOfTheBootedGameInPortr
     EXPECT_NEAR(topMiddle[2], top.b * 255.0f, 3.0f);
 }
 
+TEST_F(SpirelRenderCommand, DebugDrawOutlinesTheCollidersOverTheFrame)
+{
+    // Pixels of the solid colliders' outline green, in a frame of the test staircase.
+    const auto outlinePixels = [&](const std::string& flags) {
+        const auto shot = dataDir / "debug.png";
+        auto run = Spirel("--scene SpirelTest --seed 1 --frame 5 --screenshot " + shot.string() + flags);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+        if (!pixels) {
+            ADD_FAILURE() << stbi_failure_reason();
+            return -1;
+        }
+        int count = 0;
+        for (int i = 0; i < width * height; ++i) {
+            const stbi_uc* p = pixels + i * 4;
+            count += p[0] < 90 && p[1] > 220 && p[2] < 110 ? 1 : 0;
+        }
+        stbi_image_free(pixels);
+        return count;
+    };
+    EXPECT_EQ(outlinePixels(""), 0);
+    EXPECT_GT(outlinePixels(" --debug-draw"), 500);
+}
+
 TEST_F(SpirelRenderCommand, BadScreenshotArgumentsAreClearErrors)
 {
     struct Case {
