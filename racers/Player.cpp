@@ -195,7 +195,12 @@ void Player::CollectGem()
         return;
     }
     const float min = _spirelSettings->MinStep();
-    OnMaxStepChanged.Raise((_spirelSettings->CurrentStep() - min) / (_spirelSettings->CurrentMaxStep() - min));
+    const float step = _spirelSettings->CurrentStep();
+    const float range = _spirelSettings->CurrentMaxStep() - min;
+    // A gem that leaves no range (no growth per gem, a maximum at the minimum) must not hand the slider
+    // an infinity or a NaN: the step then stands at the bottom or the top of the empty range.
+    const float place = range > 0.0f ? (step - min) / range : (step > min ? 1.0f : 0.0f);
+    OnMaxStepChanged.Raise(place);
 }
 
 void Player::OpenBonusSection(Engine::SceneObject& other, SpirelRing& ring)

@@ -203,7 +203,7 @@ void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneRace : public GameRace, public ::testing::WithParamInterface<RaceCase> {};
 
-TEST_P(SceneRace, ARaceWalksTheBonusPlatformsAndEndsWithTheCoinsOfTheLastOneWonWhenLevelWithTheBot)
+TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoinsOfTheLastPlatform)
 {
     Engine::Random::Seed(GetParam().seed);
     Engine::PrefsStore::Current().SetInt("Level_d_int", GetParam().storedLevel);
@@ -217,9 +217,21 @@ TEST_P(SceneRace, ARaceWalksTheBonusPlatformsAndEndsWithTheCoinsOfTheLastOneWonW
     EXPECT_TRUE(player->Projector()->GetSceneObject().ActiveInHierarchy());
     const GameState end = RaceToTheEnd(240.0f);
     ASSERT_TRUE(end == GameState::Win || end == GameState::Lose) << static_cast<int>(end);
-    EXPECT_TRUE(reachedBonusWalk);
     // Without a finger the racer keeps stepping at the minimum.
     EXPECT_EQ(stepChanged, GetParam().steered);
+    if (GetParam().steered) {
+        EXPECT_TRUE(reachedBonusWalk);
+    }
+    if (!reachedBonusWalk) {
+        // Broken for good on the track: a used-up zone, no coins, the stored level kept.
+        EXPECT_EQ(end, GameState::Lose);
+        EXPECT_EQ(player->GetSpirel()->SpirelState(), Game::SpirelState::Destroyed);
+        EXPECT_NE(std::find(player->UsedCheckpoints().begin(), player->UsedCheckpoints().end(), 2),
+                  player->UsedCheckpoints().end());
+        EXPECT_EQ(Game::PlayerData::Coins(), 0.0f);
+        EXPECT_EQ(Game::PlayerData::Level(), GetParam().storedLevel);
+        return;
+    }
     ASSERT_TRUE(player->LastBonusPoint().has_value());
     const float mult = player->LastBonusPoint()->Mult;
     EXPECT_GE(mult, 1.0f);

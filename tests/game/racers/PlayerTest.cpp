@@ -204,6 +204,19 @@ TEST_F(PlayerScene, DragClampedAtTheMaximumThenAGemReportsTheStepsNewPlaceBelowO
     EXPECT_FLOAT_EQ(Step(player), max);
 }
 
+TEST_F(PlayerScene, AGemThatLeavesNoRangeReportsTheBottomOfIt)
+{
+    FlatGround();
+    auto settings = std::make_shared<Game::SpirelSettings>();
+    SpirelTest::SetFields(*settings, R"({"_minStep": 2, "_maxStep": 2, "_maxStepDeltaPerBonus": 0,
+                                         "_animationTimeCurve": [[0, 0.0357], [1, 0.0357]]})");
+    TestPlayer& player = AddPlayer({1.0f, 0.0f, 0.0f}, {}, {.settings = settings});
+    StartGame();
+    player.PickItem(Game::CollectedItemType::Gem);
+    ASSERT_EQ(settings->CurrentMaxStep(), settings->MinStep());
+    EXPECT_EQ(maxStepPlaces, (std::vector<float>{0.0f}));
+}
+
 struct IdleCase {
     const char* name;
     bool race;
