@@ -390,5 +390,33 @@ TEST_F(PlayerScene, AWalkAcrossTheBonusPlatformsEndsOnTheLastReachableOneWithIts
     EXPECT_FLOAT_EQ(Game::PlayerData::Coins(), 10.0f * 3.0f); // platform 1: multiplier 3
 }
 
+TEST_F(PlayerScene, TemplateMakesAPlayerOnItsLaneWithAHiddenMarkerThatADragSteers)
+{
+    Staircase();
+    Engine::SceneObject& object =
+        Engine::Instantiate(*Engine::Resources::Load<Engine::ObjectTemplate>("racers/PlayerRacer"));
+    Game::Player& player = *object.GetComponent<Game::Player>();
+    EXPECT_EQ(player.PlayerType(), Game::PlayerType::Player);
+    EXPECT_EQ(player.GetCollectedItemsReceiver(), Game::CollectedItemsReceiver::Player);
+    ASSERT_NE(player.RingsPool(), nullptr);
+    ASSERT_NE(player.GetSpirel(), nullptr);
+    ASSERT_NE(player.Projector(), nullptr);
+    player.Input()->OnHold.Add([this](float v) { holds.push_back(v); });
+    StartGame();
+    EXPECT_EQ(player.UsedCheckpoints(), (std::vector<int>{0, 0}));
+    EXPECT_FALSE(player.Projector()->GetSceneObject().ActiveSelf());
+    StartRace();
+    EXPECT_TRUE(player.Projector()->GetSceneObject().ActiveSelf());
+    const float min = player.SpirelSettings()->MinStep();
+    Drag(10.0f, 10);
+    Frame(12);
+    ASSERT_GE(holds.size(), 3u);
+    EXPECT_GT(holds[2], 0.0f); // the shipped input settings pull the step along with the finger
+    EXPECT_GT(player.SpirelSettings()->CurrentStep(), min);
+    ASSERT_TRUE(FramesUntil([&] { return player.GetSpirel()->EndPoint().z > 20.0f; }, 60 * 20));
+    EXPECT_NE(player.GetSpirel()->SpirelState(), Game::SpirelState::Destroyed);
+    EXPECT_FLOAT_EQ(player.GetSpirel()->EndPoint().x, 1.0f);
+}
+
 } // namespace
 } // namespace RacerTest
