@@ -94,7 +94,9 @@ void Player::ChangeSpirelStep(float value)
     Kill(_playerStepChangeTween);
     const float from = _spirelSettings->CurrentStep();
     const float target = from + Engine::Time::DeltaTime() * value;
-    const std::shared_ptr<Game::SpirelSettings> settings = _spirelSettings;
+    // A new tween every frame of a drag: the callbacks hold plain pointers so they fit in place. The
+    // settings live as long as this racer, and the link ends the tween with it.
+    Game::SpirelSettings* settings = _spirelSettings.get();
     const Engine::Handle<Player> self(this);
     _playerStepChangeTween = Engine::Tweens::To(from, target, _stepPlayerChangeDuration,
                                                 [settings](float step) { settings->ChangeCurrentStep(step); });
