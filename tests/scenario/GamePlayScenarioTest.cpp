@@ -1,0 +1,195 @@
+#include "GameScenarioFixture.h"
+
+#include "racers/PlayerData.h"
+#include "spirel/SpirelSettings.h"
+
+#include <numeric>
+
+namespace GameScenario {
+namespace {
+
+using App::AutopilotGoal;
+
+/// At stored level 12 this seed lays a track with water gaps across the lane early on.
+constexpr std::uint32_t GapTrackSeed = 5;
+
+/// Drags from a spot no control catches, `pixels` per frame for `frames` frames, then lets go.
+void QueueDrag(Engine::ScriptedPointerBackend& pointer, float pixels, int frames)
+{
+    const Engine::Vec2 from = App::ScreenReader::FreeSpot({App::HeadlessScreenSize.x * 0.5f, 300.0f});
+    pointer.Press(from);
+    for (int i = 1; i <= frames; ++i) {
+        pointer.Move(from + Engine::Vec2{0.0f, pixels * static_cast<float>(i)});
+    }
+    pointer.Release();
+}
+
+} // namespace
+
+class GamePlayScenarioTest : public GameScenarioTest {
+protected:
+    /// Hands the finger back from the autopilot, lifted.
+    void StopAutoplay()
+    {
+        pointer.SetScript(nullptr);
+        pointer.Release();
+        Frames(2);
+    }
+
+    /// Lets the autopilot play until the racer breaks `count` times or `screen` shows; the breaks seen.
+    int BreaksUntil(const std::string& screen, int limitFrames)
+    {
+        int breaks = 0;
+        bool wasBroken = false;
+        for (int i = 0; i < limitFrames && !Shown(screen); ++i) {
+            Frames(1);
+            const bool broken = PlayerBroken();
+            breaks += broken && !wasBroken ? 1 : 0;
+            wasBroken = broken;
+        }
+        return breaks;
+    }
+};
+
+TEST_F(GamePlayScenarioTest, ADragBeforeTheStartChangesNothingWhileTheSameDragInTheRaceDoes)
+{
+    Boot();
+    Game::Player& player = HumanRacer();
+    const float step = player.SpirelSettings()->CurrentStep();
+    const Engine::Vec3 at = player.Position();
+
+    QueueDrag(pointer, 8.0f, 40);
+    Frames(45);
+    EXPECT_FLOAT_EQ(player.SpirelSettings()->CurrentStep(), step);
+    EXPECT_EQ(player.Position(), at);
+    EXPECT_TRUE(Shown("MainMenu")) << ShownScreens();
+    EXPECT_FALSE(App::TrackReader::Marker()) << "the landing marker shows before the start";
+    EXPECT_TRUE(EventsNamed("level_start").empty());
+
+    Click("PLAY");
+    EXPECT_TRUE(Shown("Gameplay")) << ShownScreens();
+    EXPECT_FALSE(Shown("MainMenu")) << ShownScreens();
+    EXPECT_TRUE(App::TrackReader::Marker());
+    const float raceStep = player.SpirelSettings()->CurrentStep();
+    QueueDrag(pointer, 8.0f, 40);
+    Frames(45);
+    EXPECT_GT(player.SpirelSettings()->CurrentStep(), raceStep + 1.0f);
+}
+
+TEST_F(GamePlayScenarioTest, AWonRaceCreditsThePlatformCoinsRaisesTheLevelAndReportsStartThenWin)
+{
+    Boot();
+    Click("PLAY");
+    ASSERT_TRUE(Shown("Gameplay")) << ShownScreens();
+    ASSERT_EQ(EventsNamed("level_start").size(), 1u);
+
+    // The autopilot plays on through the screens (a loss, then TRY AGAIN) until a race is won.
+    Autoplay(5, 1.0f);
+    int levelBefore = StoredLevel();
+    float coinsBefore = StoredCoins();
+    bool racing = true;
+    bool won = false;
+    for (int frame = 0; frame < Seconds(600) && !won; ++frame) {
+        Frames(1);
+        won = Shown("Win");
+        if (!racing && Shown("Gameplay")) {
+            levelBefore = StoredLevel();
+            coinsBefore = StoredCoins();
+        }
+        racing = Shown("Gameplay");
+    }
+    ASSERT_TRUE(won) << "no race won in 10 minutes of play; screens: " << ShownScreens();
+
+    const auto& lastPlatform = HumanRacer().LastBonusPoint();
+    ASSERT_TRUE(lastPlatform);
+    const float coinsPerWin = Game::PlayerData::Instance()->CoinsDefaultForWin();
+    EXPECT_FLOAT_EQ(StoredCoins(), coinsBefore + lastPlatform->Mult * coinsPerWin);
+    EXPECT_EQ(StoredLevel(), levelBefore + 1);
+
+    const auto events = Events();
+    ASSERT_GE(events.size(), 2u);
+    const Engine::JsonValue& start = events[events.size() - 2];
+    const Engine::JsonValue& finish = events.back();
+    EXPECT_EQ(start.Find("event")->AsString(), "level_start");
+    EXPECT_EQ(finish.Find("event")->AsString(), "level_finish");
+    EXPECT_EQ(Param(start, "level_number").AsInt(), levelBefore + 1);
+    EXPECT_EQ(Param(finish, "level_number").AsInt(), levelBefore + 1);
+    EXPECT_EQ(Param(finish, "level_count").AsInt(), Param(start, "level_count").AsInt());
+    EXPECT_EQ(Param(finish, "result").AsString(), "win");
+
+    StopAutoplay();
+    Click("NEXT");
+    EXPECT_TRUE(Shown("MainMenu")) << ShownScreens();
+    EXPECT_FALSE(Shown("Win")) << ShownScreens();
+}
+
+TEST_F(GamePlayScenarioTest, ThreeBreaksInOneZoneLoseTheRaceAndRestartLaysANewTrack)
+{
+    StoreLevel(12);
+    Engine::Random::Seed(GapTrackSeed);
+    Boot();
+    const std::string trackBefore = LaneLayout();
+    ASSERT_NE(trackBefore.find('V'), std::string::npos) << "no water gap on the lane: " << trackBefore;
+    Click("PLAY");
+    Autoplay(3, 1.0f, AutopilotGoal::Crash);
+
+    const int breaks = BreaksUntil("Lose", Seconds(120));
+    ASSERT_TRUE(Shown("Lose")) << ShownScreens();
+    EXPECT_FALSE(Shown("Gameplay")) << ShownScreens();
+    const std::vector<int>& used = HumanRacer().UsedCheckpoints();
+    // The zone that lost the race had both its respawns used; every other break was respawned.
+    EXPECT_NE(std::find(used.begin(), used.end(), 2), used.end());
+    EXPECT_EQ(breaks, std::accumulate(used.begin(), used.end(), 0) + 1);
+    EXPECT_GE(breaks, 3);
+    EXPECT_EQ(StoredLevel(), 12);
+    const auto finishes = EventsNamed("level_finish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(Param(finishes.back(), "result").AsString(), "lose");
+    EXPECT_EQ(Param(finishes.back(), "level_number").AsInt(), 13);
+
+    StopAutoplay();
+    Click("AGAIN");
+    EXPECT_TRUE(Shown("MainMenu")) << ShownScreens();
+    EXPECT_FALSE(Shown("Lose")) << ShownScreens();
+    EXPECT_NE(LaneLayout(), trackBefore);
+}
+
+TEST_F(GamePlayScenarioTest, TheRespawnCountdownShowsThreeTwoOneAcrossTheRestartDelay)
+{
+    StoreLevel(12);
+    Engine::Random::Seed(GapTrackSeed);
+    Boot();
+    Click("PLAY");
+    Autoplay(3, 1.0f, AutopilotGoal::Crash);
+    ASSERT_TRUE(FramesUntil([] { return PlayerBroken(); }, Seconds(60)));
+
+    // Each digit in turn, with how many frames it stood, until the label empties again.
+    std::vector<std::pair<std::string, int>> shown;
+    for (int frame = 0; frame < Seconds(3); ++frame) {
+        Frames(1);
+        const std::string digit = CountdownDigit();
+        if (shown.empty() || shown.back().first != digit) {
+            shown.push_back({digit, 0});
+        }
+        ++shown.back().second;
+        if (digit.empty() && shown.size() > 1) {
+            break;
+        }
+        if (!digit.empty()) {
+            EXPECT_TRUE(Shown("Respawn")) << "digit " << digit << " on a hidden panel";
+        }
+    }
+    std::vector<std::string> digits;
+    for (const auto& [digit, frames] : shown) {
+        digits.push_back(digit);
+    }
+    EXPECT_EQ(digits, (std::vector<std::string>{"", "3", "2", "1", ""}));
+    // The restart delay is 1.2 s: each digit stands a third of it.
+    const float restartDelay = HumanRacer().RespawnDelay();
+    ASSERT_EQ(shown.size(), 5u);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(shown[i].second, restartDelay / 3.0f * 60.0f, 2.0f) << "digit " << shown[i].first;
+    }
+}
+
+} // namespace GameScenario
