@@ -24,6 +24,7 @@
 #include "engine/render/gles/WindowContext.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Canvas.h"
+#include "track/TrackContentCheck.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,8 @@ void EnableDebugDraw()
 int CheckContent()
 {
     std::vector<std::string> errors = Engine::CheckAllContent();
+    const std::vector<std::string> trackErrors = Game::TrackContentCheck::Run();
+    errors.insert(errors.end(), trackErrors.begin(), trackErrors.end());
     for (const std::string& error : errors) {
         std::cerr << "error: " << error << '\n';
     }
