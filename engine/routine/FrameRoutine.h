@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/routine/RoutineFramePool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -29,6 +32,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from a free list, so starting a routine every step allocates nothing.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
