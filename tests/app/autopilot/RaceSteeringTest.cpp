@@ -1,0 +1,118 @@
+#include "app/autopilot/RaceSteering.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using App::AutopilotGoal;
+using App::RaceSteering;
+using Engine::Vec3;
+
+constexpr float LaneX = 1.0f;
+constexpr float Aim = 10.0f;
+
+/// What lies on the lane besides the stairs, relative to where the step is aimed.
+struct Thing {
+    int layer;
+    const char* name;
+    float fromAim;
+    float length;
+};
+
+struct Case {
+    const char* what;
+    AutopilotGoal goal;
+    std::vector<Thing> lane;
+    /// Where the landing should be wished for, relative to the aim, give or take `within`.
+    float wishFromAim;
+    float within;
+};
+
+// The stairs run under the whole lane except where a case opens a water gap.
+class RaceSteeringTest : public ::testing::TestWithParam<Case> {
+protected:
+    Engine::SceneObject& Block(const std::string& name, int layer, Vec3 center, Vec3 size, bool trigger = false)
+    {
+        Engine::SceneObject& o = Engine::SceneObject::Create(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(center);
+        auto& box = o.AddComponent<Engine::BoxCollider>();
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        return o;
+    }
+    /// Stairs from z 0 to 40, with a gap over [gapFrom, gapTo).
+    void Stairs(float gapFrom, float gapTo)
+    {
+        if (gapFrom > 0.0f) {
+            Block("Stair", 9, {LaneX, -0.2f, gapFrom * 0.5f}, {2.0f, 0.4f, gapFrom});
+        }
+        const float from = gapFrom > 0.0f ? gapTo : 0.0f;
+        Block("Stair", 9, {LaneX, -0.2f, (from + 40.0f) * 0.5f}, {2.0f, 0.4f, 40.0f - from});
+        Block("Water", 14, {LaneX, -3.0f, 20.0f}, {4.0f, 0.4f, 80.0f});
+    }
+
+    Engine::Runtime runtime;
+    std::mt19937 random{3};
+};
+
+TEST_P(RaceSteeringTest, TheWishedLandingAvoidsDangerTakesGemsAndStretchesTheStep)
+{
+    const Case& c = GetParam();
+    float gapFrom = 0.0f;
+    float gapTo = 0.0f;
+    for (const Thing& t : c.lane) {
+        if (t.layer == 14) {
+            gapFrom = Aim + t.fromAim;
+            gapTo = gapFrom + t.length;
+        } else if (t.layer == 12) {
+            Block(t.name, 12, {LaneX, 0.6f, Aim + t.fromAim}, {1.6f, 1.2f, t.length});
+        } else {
+            Block(t.name, t.layer, {LaneX, 0.3f, Aim + t.fromAim}, {0.5f, 0.6f, t.length}, true);
+        }
+    }
+    Stairs(gapFrom, gapTo);
+    runtime.Tick(Engine::Runtime::HeadlessDelta);
+
+    RaceSteering steering(App::AutopilotSkill::FromLevel(1.0f), c.goal, random);
+    float firstDrag = 0.0f;
+    for (int frame = 0; frame < 20; ++frame) {
+        const float drag = steering.Frame({LaneX, 10.0f, Aim});
+        if (firstDrag == 0.0f) {
+            firstDrag = drag;
+        }
+    }
+    ASSERT_TRUE(steering.Target()) << c.what;
+    EXPECT_NEAR(*steering.Target() - Aim, c.wishFromAim, c.within) << c.what;
+    // Drag up to land further, down to land shorter.
+    if (std::abs(c.wishFromAim) >= 0.5f) {
+        EXPECT_GT(firstDrag * c.wishFromAim, 0.0f) << c.what << ": first drag " << firstDrag;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, RaceSteeringTest,
+    ::testing::Values(
+        Case{"a clear lane: as long a step as the eye reaches", AutopilotGoal::Win, {}, 3.0f, 0.01f},
+        Case{"a wall on the aim and water beyond it: back off short of the wall",
+             AutopilotGoal::Win, {{12, "Wall", 0.0f, 0.3f}, {14, "Gap", 0.8f, 4.0f}}, -0.8f, 0.3f},
+        Case{"water under the aim and beyond: back onto the stairs before it",
+             AutopilotGoal::Win, {{14, "Gap", -0.5f, 5.0f}}, -0.8f, 0.3f},
+        // Touching is enough: half the gem's length and a ring's radius.
+        Case{"a gem just ahead with water past it: land on the gem",
+             AutopilotGoal::Win, {{13, "Gem", 0.6f, 0.5f}, {14, "Gap", 1.4f, 4.0f}}, 0.6f, 0.45f},
+        Case{"a puddle just ahead of a gap: land short of it rather than wade in",
+             AutopilotGoal::Win, {{13, "Puddle", 0.8f, 1.2f}, {14, "Gap", 1.8f, 4.0f}}, -0.3f, 0.31f},
+        Case{"crashing on purpose: straight at the wall",
+             AutopilotGoal::Crash, {{12, "Wall", 1.6f, 0.3f}}, 1.6f, 0.21f}));
+
+} // namespace
