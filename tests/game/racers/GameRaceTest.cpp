@@ -162,6 +162,8 @@ protected:
             }
             if (game->GameState() == GameState::BonusSection) {
                 reachedBonusWalk = true;
+                brokeInTheBonusWalk =
+                    brokeInTheBonusWalk || player->GetSpirel()->SpirelState() == Game::SpirelState::Destroyed;
             }
             if (game->GameState() == GameState::Win || game->GameState() == GameState::Lose) {
                 break;
@@ -180,6 +182,8 @@ protected:
     bool reachedBonusWalk = false;
     /// The step left the minimum during the race itself.
     bool stepChanged = false;
+    /// The Spirel broke between the finish line and the end of its walk.
+    bool brokeInTheBonusWalk = false;
 };
 
 TEST_F(GameRace, TheSceneStandsBothRacersOnTheirLanesWithTheCameraBehindAndTheMarkerHidden)
@@ -232,6 +236,10 @@ TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoi
         EXPECT_EQ(Game::PlayerData::Level(), GetParam().storedLevel);
         return;
     }
+    // However long the step that crossed the finish line, the run-out leaves room to plan the steps onto
+    // platform 0, and the walk never leaves the platforms.
+    EXPECT_GE(player->StepsToBonusSection(), 0);
+    EXPECT_FALSE(brokeInTheBonusWalk);
     ASSERT_TRUE(player->LastBonusPoint().has_value());
     const float mult = player->LastBonusPoint()->Mult;
     EXPECT_GE(mult, 1.0f);
@@ -244,6 +252,7 @@ TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoi
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneRace,
                          ::testing::Values(RaceCase{"first_level", 1, 0, true}, RaceCase{"medium_parts", 2, 3, true},
                                            RaceCase{"hard_parts", 3, 6, true},
+                                           RaceCase{"long_steps_into_the_finish", 6, 8, true},
                                            RaceCase{"first_level_no_finger", 1, 0, false},
                                            RaceCase{"medium_parts_no_finger", 2, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
