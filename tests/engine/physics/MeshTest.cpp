@@ -74,20 +74,29 @@ TEST(Mesh, ThinnedHullKeepsTheRingsReach)
 {
     const Mesh ring = Mesh::Torus(0.3f, 0.05f, 48, 16);
     const std::vector<Vec3> all = ring.HullPoints(1000);
-    const std::vector<Vec3> thinned = ring.HullPoints(48);
     ASSERT_GT(all.size(), 48u);
-    ASSERT_EQ(thinned.size(), 48u);
-    // Still as wide and as thick as the ring, and no corner of the thinned hull is off the ring.
-    float widest = 0.0f;
-    for (Vec3 p : thinned) {
-        const float out = std::sqrt(p.x * p.x + p.z * p.z);
-        widest = std::max(widest, out);
-        EXPECT_LE(out, 0.35f + 1e-4f);
+    // The default is what moving mesh colliders get.
+    for (std::size_t corners : {std::size_t{48}, std::size_t{24}, Mesh::Torus(0.3f, 0.05f).HullPoints().size()}) {
+        SCOPED_TRACE(corners);
+        const std::vector<Vec3> thinned = ring.HullPoints(corners);
+        ASSERT_EQ(thinned.size(), corners);
+        // Still as wide and as thick as the ring, and no corner of the thinned hull is off the ring.
+        float widest = 0.0f;
+        for (Vec3 p : thinned) {
+            const float out = std::sqrt(p.x * p.x + p.z * p.z);
+            widest = std::max(widest, out);
+            EXPECT_LE(out, 0.35f + 1e-4f);
+        }
+        EXPECT_NEAR(widest, 0.35f, 1e-4f);
+        const Extent e = Bounds(thinned);
+        EXPECT_NEAR(e.max.y, 0.05f, 1e-4f);
+        EXPECT_NEAR(e.min.y, -0.05f, 1e-4f);
+        // Spread round the whole rim: no side of the ring is cut flat.
+        EXPECT_NEAR(e.max.x, 0.35f, 0.02f);
+        EXPECT_NEAR(e.min.x, -0.35f, 0.02f);
+        EXPECT_NEAR(e.max.z, 0.35f, 0.02f);
+        EXPECT_NEAR(e.min.z, -0.35f, 0.02f);
     }
-    EXPECT_NEAR(widest, 0.35f, 1e-4f);
-    const Extent e = Bounds(thinned);
-    EXPECT_NEAR(e.max.y, 0.05f, 1e-4f);
-    EXPECT_NEAR(e.min.y, -0.05f, 1e-4f);
 }
 
 } // namespace
