@@ -35,6 +35,7 @@ namespace BotRaceTest {
 
 /// How one racer's race ended.
 enum class Outcome {
+    Racing, ///< still on its way when the race was called (the other racer's end decided it)
     Walked, ///< crossed the finish and walked its bonus lane to the last reachable platform
     Lying,  ///< a third fatal contact in one checkpoint zone left it lying
     Stuck,  ///< neither, within the time bound
@@ -43,6 +44,7 @@ enum class Outcome {
 inline const char* Describe(Outcome outcome)
 {
     switch (outcome) {
+    case Outcome::Racing: return "racing";
     case Outcome::Walked: return "walked";
     case Outcome::Lying: return "lying";
     case Outcome::Stuck: return "stuck";
@@ -51,7 +53,7 @@ inline const char* Describe(Outcome outcome)
 }
 
 struct RacerResult {
-    Outcome outcome = Outcome::Stuck;
+    Outcome outcome = Outcome::Racing;
     /// Simulated seconds from the start to the end of the bonus walk or to the final fall.
     double seconds = 0.0;
     /// Fatal contacts: the respawns used plus the one that left it lying.
@@ -129,7 +131,12 @@ public:
                 manager.SetGameState(Game::GameState::Lose);
             }
             if (watchBot.Done() && (watchStandIn.Done() || result.bot.outcome == Outcome::Lying)) {
-                break;
+                return result;
+            }
+        }
+        for (RacerResult* racer : {&result.bot, &result.standIn}) {
+            if (racer->outcome == Outcome::Racing) {
+                racer->outcome = Outcome::Stuck;
             }
         }
         return result;

@@ -40,6 +40,7 @@ TEST_P(BotRaces, TheBotRacesEveryGeneratedTrackToItsBonusLaneInBoundedTime)
               << " after " << race.standIn.seconds << " s, " << race.standIn.deaths << " deaths\n";
         SCOPED_TRACE(testing::Message() << "level " << storedLevel << " seed " << seed);
         EXPECT_NE(race.bot.outcome, Outcome::Stuck);
+        EXPECT_NE(race.standIn.outcome, Outcome::Stuck);
         if (race.bot.outcome == Outcome::Walked) {
             ++walked;
             seconds.push_back(race.bot.seconds);
