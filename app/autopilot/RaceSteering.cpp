@@ -202,6 +202,10 @@ float RaceSteering::Frame(Engine::Vec3 marker)
     if (!_target || ++_sinceRethink >= RethinkFrames) {
         _sinceRethink = 0;
         _track.Scan(marker.x, marker.y, _aim - LookBehind - 1.0f, _aim + LookAhead + 1.0f, LookSpacing);
+        // A plan for a spot that has gone out of sight is no plan: the lane there is not known now.
+        if (_target && (*_target < _track.FromZ() || *_target > _track.ToZ())) {
+            _target.reset();
+        }
         const float wish = ChooseTarget(_aim);
         // Keep the standing plan unless the new one is clearly better: no dithering between spots.
         const bool reached = _target && std::abs(*_target + _noise - _aim) <= Deadband;

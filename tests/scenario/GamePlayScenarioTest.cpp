@@ -10,9 +10,6 @@ namespace {
 
 using App::AutopilotGoal;
 
-/// At stored level 12 this seed lays a track with water gaps across the lane early on.
-constexpr std::uint32_t GapTrackSeed = 5;
-
 /// Drags from a spot no control catches, `pixels` per frame for `frames` frames, then lets go.
 void QueueDrag(Engine::ScriptedPointerBackend& pointer, float pixels, int frames)
 {
@@ -34,20 +31,6 @@ protected:
         pointer.SetScript(nullptr);
         pointer.Release();
         Frames(2);
-    }
-
-    /// Lets the autopilot play until the racer breaks `count` times or `screen` shows; the breaks seen.
-    int BreaksUntil(const std::string& screen, int limitFrames)
-    {
-        int breaks = 0;
-        bool wasBroken = false;
-        for (int i = 0; i < limitFrames && !Shown(screen); ++i) {
-            Frames(1);
-            const bool broken = PlayerBroken();
-            breaks += broken && !wasBroken ? 1 : 0;
-            wasBroken = broken;
-        }
-        return breaks;
     }
 };
 
@@ -126,42 +109,67 @@ TEST_F(GamePlayScenarioTest, AWonRaceCreditsThePlatformCoinsRaisesTheLevelAndRep
 TEST_F(GamePlayScenarioTest, ThreeBreaksInOneZoneLoseTheRaceAndRestartLaysANewTrack)
 {
     StoreLevel(12);
-    Engine::Random::Seed(GapTrackSeed);
     Boot();
-    const std::string trackBefore = LaneLayout();
-    ASSERT_NE(trackBefore.find('V'), std::string::npos) << "no water gap on the lane: " << trackBefore;
     Click("PLAY");
     Autoplay(3, 1.0f, AutopilotGoal::Crash);
 
-    const int breaks = BreaksUntil("Lose", Seconds(120));
-    ASSERT_TRUE(Shown("Lose")) << ShownScreens();
+    // The crashing autopilot plays on (TRY AGAIN, NEXT LEVEL) until a race is lost on the track: a
+    // track may have nothing that breaks a Spirel.
+    std::string track = LaneLayout();
+    int levelAtStart = StoredLevel();
+    int breaks = 0;
+    bool wasBroken = false;
+    bool racing = true;
+    bool lostOnTrack = false;
+    for (int frame = 0; frame < Seconds(900) && !lostOnTrack; ++frame) {
+        Frames(1);
+        if (!racing && Shown("Gameplay")) {
+            racing = true;
+            breaks = 0;
+            levelAtStart = StoredLevel();
+        }
+        const bool broken = racing && PlayerBroken();
+        breaks += broken && !wasBroken ? 1 : 0;
+        wasBroken = broken;
+        if (racing && (Shown("Lose") || Shown("Win"))) {
+            racing = false;
+            lostOnTrack = Shown("Lose") && !HumanRacer().Finished();
+            if (!lostOnTrack) {
+                track = "";
+            }
+        }
+        if (!racing && track.empty() && Shown("MainMenu")) {
+            track = LaneLayout();
+        }
+    }
+    ASSERT_TRUE(lostOnTrack) << "no race lost on the track in 15 minutes; screens: " << ShownScreens();
     EXPECT_FALSE(Shown("Gameplay")) << ShownScreens();
     const std::vector<int>& used = HumanRacer().UsedCheckpoints();
     // The zone that lost the race had both its respawns used; every other break was respawned.
     EXPECT_NE(std::find(used.begin(), used.end(), 2), used.end());
     EXPECT_EQ(breaks, std::accumulate(used.begin(), used.end(), 0) + 1);
     EXPECT_GE(breaks, 3);
-    EXPECT_EQ(StoredLevel(), 12);
+    EXPECT_EQ(StoredLevel(), levelAtStart);
     const auto finishes = EventsNamed("level_finish");
-    ASSERT_EQ(finishes.size(), 1u);
+    ASSERT_FALSE(finishes.empty());
     EXPECT_EQ(Param(finishes.back(), "result").AsString(), "lose");
-    EXPECT_EQ(Param(finishes.back(), "level_number").AsInt(), 13);
+    EXPECT_EQ(Param(finishes.back(), "level_number").AsInt(), levelAtStart + 1);
 
     StopAutoplay();
     Click("AGAIN");
     EXPECT_TRUE(Shown("MainMenu")) << ShownScreens();
     EXPECT_FALSE(Shown("Lose")) << ShownScreens();
-    EXPECT_NE(LaneLayout(), trackBefore);
+    EXPECT_NE(LaneLayout(), track);
 }
 
 TEST_F(GamePlayScenarioTest, TheRespawnCountdownShowsThreeTwoOneAcrossTheRestartDelay)
 {
     StoreLevel(12);
-    Engine::Random::Seed(GapTrackSeed);
     Boot();
     Click("PLAY");
     Autoplay(3, 1.0f, AutopilotGoal::Crash);
-    ASSERT_TRUE(FramesUntil([] { return PlayerBroken(); }, Seconds(60)));
+    // Through as many races as it takes to break the racer once.
+    ASSERT_TRUE(FramesUntil([] { return PlayerBroken(); }, Seconds(900)));
 
     // Each digit in turn, with how many frames it stood, until the label empties again.
     std::vector<std::pair<std::string, int>> shown;
