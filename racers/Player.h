@@ -35,7 +35,11 @@ public:
     void CollectGem() override;
     /// The zone is used up: the level is lost.
     void CurrentPlayerFail() override;
+    /// The walk starts once; every finish contact stores BonusSection and tells every bonus-section
+    /// tracker.
     void OpenBonusSection(Engine::SceneObject& other, SpirelRing& ring) override;
+    /// Credits the last platform's coins, then Win when level with or ahead of the bot (or with no bot
+    /// set), else Lose.
     void FinishBonusSection() override;
 
     /// A drag request of `value` units of step per second; acts only while the race runs.
