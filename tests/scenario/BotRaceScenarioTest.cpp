@@ -1,9 +1,15 @@
 #include "BotRace.h"
 
+#include "support/RunProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <sstream>
 
 namespace BotRaceTest {
@@ -58,6 +64,33 @@ INSTANTIATE_TEST_SUITE_P(StoredLevels, BotRaces,
                          ::testing::Values(LevelCase{0, Seeds}, LevelCase{3, Seeds}, LevelCase{6, Seeds - 2},
                                            LevelCase{15, Seeds - 2}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.storedLevel); });
+
+} // namespace
+} // namespace BotRaceTest
+
+namespace BotRaceTest {
+namespace {
+
+TEST(BotRaceScene, TheExecutableRunsTheSceneAndItsPlayButtonStartsTheRace)
+{
+    std::random_device random;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("spirel-botrace-" + std::to_string(random()));
+    const std::string spirel = std::string(SPIREL_EXECUTABLE) + " --headless --scene BotRaceTest --seed 2 --data-dir " +
+                               dataDir.string();
+    const auto standing = TestSupport::RunProcess(spirel + " --frames 120");
+    EXPECT_EQ(standing.exitCode, 0) << standing.output;
+    EXPECT_NE(standing.output.find("Ran 120 headless frames: scene 'BotRaceTest', game state MainMenu"),
+              std::string::npos)
+        << standing.output;
+    // The autopilot presses PLAY like a person; the race start is reported to analytics.
+    const auto racing = TestSupport::RunProcess(spirel + " --frames 600 --autoplay");
+    EXPECT_EQ(racing.exitCode, 0) << racing.output;
+    std::ifstream events(dataDir / "events.jsonl");
+    const std::string journal((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(journal.find("level_start"), std::string::npos) << journal;
+    std::filesystem::remove_all(dataDir);
+}
 
 } // namespace
 } // namespace BotRaceTest
