@@ -7,6 +7,7 @@ packages=(
   libbullet-dev libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
   libssl-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
 )
 
 missing=()
