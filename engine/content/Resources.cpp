@@ -29,6 +29,9 @@ struct Cache {
     // the instance being built instead of starting over.
     std::map<std::string, std::shared_ptr<ObjectTemplate>> templatesInProgress;
     std::map<std::string, std::shared_ptr<SettingsAsset>> settingsInProgress;
+    // Where a name was found, by folder and name: content does not change while the game runs, and
+    // every ring a pool instantiates loads its material by name again.
+    std::map<std::string, std::string, std::less<>> found;
 };
 
 Cache& TheCache()
@@ -89,6 +92,20 @@ void Resources::RequireContentRoot()
 }
 
 std::string Resources::FindFile(const std::string& path, const std::string& folder)
+{
+    Cache& cache = TheCache();
+    std::string key = folder + '\n' + path;
+    if (auto it = cache.found.find(key); it != cache.found.end()) {
+        return it->second;
+    }
+    std::string file = FindFileOnDisk(path, folder);
+    if (!file.empty()) {
+        cache.found.emplace(std::move(key), file);
+    }
+    return file;
+}
+
+std::string Resources::FindFileOnDisk(const std::string& path, const std::string& folder)
 {
     RequireContentRoot();
     const fs::path root = ContentRoot();
@@ -254,6 +271,7 @@ void Resources::ClearCache()
     Cache& cache = TheCache();
     cache.templates.clear();
     cache.settings.clear();
+    cache.found.clear();
 }
 
 } // namespace Engine

@@ -58,6 +58,7 @@ public:
 
     /// The content file `path` names, relative to the root ("settings/NimbraSettings.json"), or "" when
     /// none of the places tried holds it. `folder` is the kind's own folder ("settings", "templates").
+    /// A name once found is remembered until ClearCache: content does not change while the game runs.
     static std::string FindFile(const std::string& path, const std::string& folder);
     /// The whole text of a content file; ContentError when it cannot be read.
     static std::string ReadText(const std::string& file);
@@ -65,6 +66,8 @@ public:
     static void RequireContentRoot();
 
 private:
+    /// FindFile without the memory of earlier finds.
+    static std::string FindFileOnDisk(const std::string& path, const std::string& folder);
     template <class T>
     static bool Fits(const SettingsAsset& asset)
     {

@@ -3,8 +3,13 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Object.h"
+#include "support/TempContent.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
 
 using namespace ContentTest;
 using Engine::ContentError;
@@ -122,4 +127,16 @@ TEST_F(ResourcesTest, AMissingContentRootIsAnErrorNamingIt)
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/spirel-content"), std::string::npos) << e.what();
     }
+}
+
+TEST(ResourcesFind, AFoundNameIsRememberedUntilTheCacheIsCleared)
+{
+    TestSupport::TempContent content(std::map<std::string, std::string>{{"settings/Kept.json", "{}"}});
+    EXPECT_EQ(Resources::FindFile("Kept", "settings"), "settings/Kept.json");
+    // Content does not change while the game runs: the second look asks the disk nothing.
+    std::filesystem::remove(content.Root() / "settings/Kept.json");
+    EXPECT_EQ(Resources::FindFile("Kept", "settings"), "settings/Kept.json");
+    EXPECT_EQ(Resources::FindFile("Never", "settings"), "");
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::FindFile("Kept", "settings"), "");
 }
