@@ -10,8 +10,11 @@
 // SPIREL_BENCH_TRACE_ALLOCS=1 also prints the call stacks that allocated in timed frames (slow: a
 // diagnosis, not a figure).
 
+#include "app/Options.h"
+#include "app/ScriptedInput.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +73,7 @@ public:
 
     bool Over() const { return _frames >= WindowFrames || !Racing(); }
     /// The next race, untimed: through the main menu, or a fresh load of a scene without a state machine.
-    void Next()
+    bool Next()
     {
         _finished += Racing() ? 0 : 1;
         if (_staged) {
@@ -82,7 +85,10 @@ public:
             _game->Frames(2);
         }
         Begin();
+        return true;
     }
+    /// Nothing to do before a frame: the Spirels walk on their own.
+    void Prepare() {}
     // Kept out of line so a profiler can collect the timed frames alone (callgrind --toggle-collect).
     [[gnu::noinline]] void Frame()
     {
@@ -121,10 +127,83 @@ double Percentile(std::vector<double> samples, double fraction)
     return samples[at];
 }
 
-void RaceFrame(benchmark::State& state)
+/// The game itself, booted from InitScene, with the autopilot's finger on the screen as `spirel
+/// --headless --autoplay` plays it: the human racer steered by drags, the bot planning, the HUD and the
+/// screens. Only the frames of a race are timed; the menus between races run untimed, and so does the
+/// first race (the warm-up). The autopilot stands for the player, not the game: it reads the screen
+/// before each frame, outside the timing and the allocation count, and the frame replays its touch.
+class AutoplayRace {
+public:
+    AutoplayRace()
+    {
+        App::Options options;
+        options.autoplay = true;
+        options.seed = 1;
+        _input = std::make_unique<App::ScriptedInput>(options);
+        _input->Backend().SetScript([this](std::uint64_t) { return _touch; });
+        _game = std::make_unique<Bench::HeadlessGame>("InitScene", 1, [this](Engine::Runtime& runtime) {
+            runtime.AddSubsystem(_input->Pointer());
+            Engine::Canvas::SetScreenSize(App::HeadlessScreenSize);
+        });
+        for (int i = 0; i < MostFramesBetweenRaces && !Racing(); ++i) {
+            Step();
+        }
+        for (int i = 0; i < MostFramesOfARace && Racing(); ++i) {
+            Step();
+        }
+        Next();
+        _races = 0;
+        _finished = 0;
+    }
+    bool Over() const { return !Racing() || _frames >= MostFramesOfARace; }
+    /// Runs the menus untimed until the next race is under way; false if none comes.
+    bool Next()
+    {
+        _finished += Racing() ? 0 : 1;
+        for (int i = 0; i < MostFramesOfARace && Racing(); ++i) { // a race that never ends runs out
+            Step();
+        }
+        for (int i = 0; i < MostFramesBetweenRaces && !Racing(); ++i) {
+            Step();
+        }
+        for (int i = 0; i < WarmUpFrames; ++i) {
+            Step();
+        }
+        _frames = 0;
+        ++_races;
+        return Racing();
+    }
+    /// The autopilot's touch for the coming frame.
+    void Prepare() { _touch = _input->GetAutopilot()->NextSample(); }
+    [[gnu::noinline]] void Frame()
+    {
+        _game->Frame();
+        ++_frames;
+    }
+    int Races() const { return _races; }
+    int Finished() const { return _finished; }
+
+private:
+    void Step()
+    {
+        Prepare();
+        _game->Frame();
+    }
+
+    static constexpr int MostFramesOfARace = 3 * 3600;
+    static constexpr int MostFramesBetweenRaces = 1200;
+    // Destroyed after the game, whose runtime still lists the pointer.
+    std::unique_ptr<App::ScriptedInput> _input;
+    Engine::PointerSample _touch;
+    std::unique_ptr<Bench::HeadlessGame> _game;
+    int _frames = 0;
+    int _races = 0;
+    int _finished = 0;
+};
+
+template <class RaceKind>
+void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& label)
 {
-    const std::string scene = RaceScene();
-    Race race(scene);
     std::vector<double> frameMicros;
     frameMicros.reserve(1 << 16);
     std::size_t allocations = 0;
@@ -135,9 +214,14 @@ void RaceFrame(benchmark::State& state)
     for (auto _ : state) {
         if (race.Over()) {
             state.PauseTiming();
-            race.Next();
+            const bool racing = race.Next();
             state.ResumeTiming();
+            if (!racing) {
+                state.SkipWithError("no race came after the menus");
+                break;
+            }
         }
+        race.Prepare();
         const std::size_t before = Bench::Allocations();
         Bench::TraceAllocations(trace);
         const auto start = Clock::now();
@@ -152,7 +236,7 @@ void RaceFrame(benchmark::State& state)
             frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
     }
-    const double frames = static_cast<double>(state.iterations());
+    const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
     state.counters["median_us"] = Percentile(frameMicros, 0.5);
     state.counters["p90_us"] = Percentile(frameMicros, 0.9);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
@@ -160,13 +244,27 @@ void RaceFrame(benchmark::State& state)
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
     state.counters["races"] = race.Races();
     state.counters["races_finished"] = race.Finished();
-    state.SetLabel(scene);
+    state.SetLabel(label);
     // The benchmark runs this function more than once; the sites add up over all runs.
-    static const bool printAtExit = trace && std::atexit([] { Bench::PrintAllocationSites(stderr, 40); }) == 0;
+    static const bool printAtExit = trace && std::atexit([] { Bench::PrintAllocationSites(stderr, 2048); }) == 0;
     (void)printAtExit;
 }
 
+void RaceFrame(benchmark::State& state)
+{
+    const std::string scene = RaceScene();
+    Race race(scene);
+    MeasureFrames(state, race, scene);
+}
+
+void RaceFrameAutoplay(benchmark::State& state)
+{
+    AutoplayRace race;
+    MeasureFrames(state, race, "Game, autopilot");
+}
+
 BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RaceFrameAutoplay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

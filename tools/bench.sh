@@ -40,27 +40,25 @@ for suite in "${suites[@]}"; do
   # The software rasteriser spreads a frame over its own threads, as it would on the player's machine.
   run=("${pin[@]}")
   if [ "$suite" = RenderBench ]; then run=(); fi
-  if ! "${run[@]}" "build/release/bench/bench_$suite" $min_time \
+  # Both sides of the platform-against-Bullet ratio take turns, so a busy machine weighs on both alike.
+  more=()
+  if [ "$suite" = PhysicsBench ]; then more=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true); fi
+  if ! "${run[@]}" "build/release/bench/bench_$suite" $min_time "${more[@]}" \
       --benchmark_out="$out/$suite.json" --benchmark_out_format=json 2>"$out/$suite.log"; then
     echo "   $suite failed; its log: $out/$suite.log"
   fi
 done
 
-notes=()
+extra=()
 # Simulation speed of the autopilot's headless races, when the game offers them.
 if build/release/app/spirel --help 2>/dev/null | grep -q -- '--autoplay'; then
   echo "== spirel --headless --autoplay --races 20"
   data=$(mktemp -d)
-  if summary=$("${pin[@]}" build/release/app/spirel --headless --autoplay --races 20 --seed 1 \
-      --data-dir "$data" 2>/dev/null | grep -i 'sim' | tail -1); then
-    notes+=(--note "simulation speed, 20 autoplay races=${summary:-no summary line}")
-  else
-    notes+=(--note "simulation speed, 20 autoplay races=no summary line naming the simulation speed")
-  fi
+  "${pin[@]}" build/release/app/spirel --headless --autoplay --races 20 --seed 1 --data-dir "$data" \
+    2>/dev/null | grep '"summary"' | tail -1 > "$out/autoplay-summary.jsonl" || true
   rm -rf "$data"
-else
-  notes+=(--note "simulation speed, 20 autoplay races=not run: spirel has no --autoplay yet")
+  extra+=(--autoplay-summary "$out/autoplay-summary.jsonl")
 fi
 
 echo
-python3 tools/bench_report.py "$out"/*.json "${notes[@]}"
+python3 tools/bench_report.py "$out"/*.json "${extra[@]}"

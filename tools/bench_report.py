@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads Google Benchmark JSON files (one per suite) and prints each figure beside its budget.
 
-Usage: bench_report.py RESULT.json... [--note "figure=text"]... [--markdown] [--strict]
+Usage: bench_report.py RESULT.json... [--autoplay-summary FILE] [--note "figure=text"]... [--markdown] [--strict]
 
 Each row: figure, measured, budget, verdict. Where two sides of a comparison ran in the same suite
 (the platform and a bare Bullet world, instanced and separate draws) the row shows both and their
@@ -92,18 +92,22 @@ def build(report, notes):
     r.at_most("physics step: heap allocations per step (platform)", r.counter("PlatformStep", "allocs/step"),
               0, lambda v: f"{v:.2f}", "0")
 
-    # The race frame.
-    scene = (r.get("RaceFrame") or {}).get("label", "")
-    median = r.counter("RaceFrame", "median_us")
-    r.at_most(f"race frame, headless, median ({scene or 'no scene'})", median, 250,
-              lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.25 ms (2 %)")
-    if r.get("RaceFrame"):
-        r.info("race frame, mean / 90th percentile",
-               f"{fmt_us(time_us(r.get('RaceFrame')))} / {fmt_us(r.counter('RaceFrame', 'p90_us'))}")
-        r.info("race frame vs a 60 fps frame (16.67 ms)",
-               f"{FRAME_60FPS_US / median:.0f} race frames fit in one")
-    r.at_most("race frame: heap allocations per frame, steady state", r.counter("RaceFrame", "allocs/frame"),
-              0, lambda v: f"{v:.2f} (in {r.counter('RaceFrame', 'alloc_frames_pct'):.1f} % of frames)", "0")
+    # The race frame: the game with the autopilot's finger, and the two-bot test race.
+    for name in ("RaceFrameAutoplay", "RaceFrame"):
+        b = r.get(name)
+        if b is None:
+            continue
+        scene = b.get("label", name)
+        median = r.counter(name, "median_us")
+        r.at_most(f"race frame, headless, median ({scene})", median, 250,
+                  lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.25 ms (2 %)")
+        r.info(f"  mean / 90th percentile; frames in one 60 fps frame ({scene})",
+               f"{fmt_us(time_us(b))} / {fmt_us(r.counter(name, 'p90_us'))}; {FRAME_60FPS_US / median:.0f}")
+        r.at_most(f"  heap allocations per frame, races after the first ({scene})", r.counter(name, "allocs/frame"),
+                  0, lambda v: f"{v:.2f} (in {r.counter(name, 'alloc_frames_pct'):.1f} % of frames, "
+                               f"most {r.counter(name, 'max_allocs_in_frame'):.0f})", "0")
+    if not r.get("RaceFrame") and not r.get("RaceFrameAutoplay"):
+        r.row("race frame, headless, median", "not run", "≤ 0.25 ms (2 %)", "—")
 
     # Level generation, bot plans, boot.
     level = r.first("LevelGeneration12")
@@ -149,15 +153,33 @@ def build(report, notes):
         r.info(figure, text)
 
 
+def autoplay(report, path):
+    """The autopilot's races: simulated seconds per wall-clock second, from its summary line."""
+    figure = "simulation speed, autoplay races (sim s per wall s)"
+    if not path:
+        report.row(figure, "not run: spirel has no --autoplay", "—", "—")
+        return
+    try:
+        with open(path) as f:
+            summary = json.loads(f.read().strip().splitlines()[-1])
+        report.info(f"{figure}, {summary['races']} races",
+                    f"{summary['simulated_per_wall_second']:.1f} ({summary['simulated_seconds']:.1f} s in "
+                    f"{summary['wall_seconds']:.2f} s, {summary['wins']} won, stuck: {str(summary['stuck']).lower()})")
+    except (OSError, ValueError, KeyError, IndexError) as e:
+        report.row(figure, f"no summary line ({e.__class__.__name__})", "—", "—")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", nargs="*")
     parser.add_argument("--note", action="append", default=[], help="extra row, 'figure=measured'")
+    parser.add_argument("--autoplay-summary", help="the summary line of spirel --headless --autoplay --races N")
     parser.add_argument("--markdown", action="store_true", help="a Markdown table")
     parser.add_argument("--strict", action="store_true", help="exit 1 when a figure is over its budget")
     args = parser.parse_args()
     report = Report(load(args.results))
     build(report, args.note)
+    autoplay(report, args.autoplay_summary)
     header = ("figure", "measured", "budget", "verdict")
     if args.markdown:
         print("| " + " | ".join(header) + " |")

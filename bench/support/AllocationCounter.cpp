@@ -17,7 +17,7 @@ std::size_t g_allocations = 0;
 
 // Where allocations came from while tracing: a fixed table, so that tracing itself allocates nothing.
 constexpr int TraceDepth = 14;
-constexpr std::size_t TraceSlots = 256;
+constexpr std::size_t TraceSlots = 2048;
 struct Site {
     std::array<void*, TraceDepth> frames{};
     int depth = 0;

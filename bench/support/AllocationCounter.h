@@ -9,7 +9,7 @@ namespace Bench {
 /// Linking AllocationCounter.cpp into a suite replaces the global operator new to count them.
 std::size_t Allocations();
 
-/// While on, each allocation's call stack is noted (up to 256 distinct stacks), to find who allocates
+/// While on, each allocation's call stack is noted (up to 2048 distinct stacks), to find who allocates
 /// in a frame that should not. Costs a stack walk per allocation: never on while timing.
 void TraceAllocations(bool on);
 /// The `most` stacks that allocated most often while tracing, with their counts, unmangled by nothing:

@@ -29,7 +29,8 @@ bool HeadlessGame::SceneExists(const std::string& scene)
     return std::filesystem::exists(Engine::Resources::ContentRoot() / "scenes" / (scene + ".json"));
 }
 
-HeadlessGame::HeadlessGame(const std::string& scene, std::uint32_t seed)
+HeadlessGame::HeadlessGame(const std::string& scene, std::uint32_t seed,
+                           const std::function<void(Engine::Runtime&)>& beforeLoad)
 {
     RegisterTypes();
     // The game's info lines still get made; only the console stays quiet, so the tables stay readable.
@@ -40,6 +41,9 @@ HeadlessGame::HeadlessGame(const std::string& scene, std::uint32_t seed)
     // Every game here is a process start of its own: the boot runs again.
     Nimbra::Initializer::ResetProcessStateForTests();
     _runtime = std::make_unique<Engine::Runtime>();
+    if (beforeLoad) {
+        beforeLoad(*_runtime);
+    }
     Engine::SceneLoader::Current().LoadScene(scene);
 }
 

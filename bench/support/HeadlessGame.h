@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,10 @@ namespace Bench {
 /// One exists at a time; destroying it ends the runtime.
 class HeadlessGame {
 public:
-    /// Loads `scene` from the shipped content ("InitScene" boots like the app).
-    explicit HeadlessGame(const std::string& scene, std::uint32_t seed = 1);
+    /// Loads `scene` from the shipped content ("InitScene" boots like the app). `beforeLoad` may add
+    /// subsystems (a scripted pointer) to the fresh runtime first.
+    explicit HeadlessGame(const std::string& scene, std::uint32_t seed = 1,
+                          const std::function<void(Engine::Runtime&)>& beforeLoad = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
