@@ -23,13 +23,20 @@ constexpr float MaxStrokePixels = 120.0f;
 /// Per metre of moving the marker: moving costs a little, forward pays (a longer step is a quicker race).
 constexpr float MoveCost = 0.3f;
 constexpr float ForwardReward = 0.8f;
+/// The part of a flip, from its start, after which a safe aim is no longer changed.
+constexpr float LateInFlip = 0.5f;
+/// Shorter gaps between two glides are one flip seen twice.
+constexpr int MinFlipFrames = 5;
 /// Frames between fresh looks at the lane while a target stands.
 constexpr int RethinkFrames = 6;
 /// Costs of a landing spot.
 constexpr float DeathCost = 100.0f;
 constexpr float PuddleCost = 3.0f;
+constexpr float PlatformCost = 4.0f;
 constexpr float GemReward = 2.5f;
 constexpr float LimitCost = 50.0f;
+/// How far past a known step limit a landing still counts as reachable, metres.
+constexpr float ReachSlack = 0.15f;
 
 } // namespace
 
@@ -42,11 +49,15 @@ void RaceSteering::Reset()
 {
     _seen.clear();
     _gliding = false;
+    _framesSinceFlip = 0;
     _target.reset();
     _slipFrames = 0;
     _strokeLeft = 0.0f;
     _strokePixels = 0.0f;
     _watching = 0;
+    _front.reset();
+    _longestStep.reset();
+    _shortestStep.reset();
     _blockedUp = false;
     _blockedDown = false;
 }
@@ -76,7 +87,7 @@ float RaceSteering::Cost(float landing, float aim) const
 {
     const float move = landing - aim;
     float cost = std::abs(move) * MoveCost;
-    if ((move > 0.1f && _blockedUp) || (move < -0.1f && _blockedDown)) {
+    if ((move > 0.1f && _blockedUp) || (move < -0.1f && _blockedDown) || OutOfReach(landing)) {
         cost += LimitCost;
     }
     if (_goal == AutopilotGoal::Crash) {
@@ -92,6 +103,10 @@ float RaceSteering::Cost(float landing, float aim) const
     }
     if (_track.AnyIn(landing - 0.4f, landing + 0.4f, Cell::Puddle)) {
         cost += PuddleCost;
+    }
+    // A player who has fallen through a crumbling lane once keeps off the next.
+    if (_track.AnyIn(landing - 0.3f, landing + 0.3f, Cell::Platform)) {
+        cost += PlatformCost;
     }
     if (std::abs(move) <= _skill.gemReach && _track.AnyIn(landing - 0.25f, landing + 0.25f, Cell::Gem)) {
         cost -= GemReward;
@@ -118,6 +133,15 @@ float RaceSteering::ChooseTarget(float aim) const
     return best;
 }
 
+bool RaceSteering::OutOfReach(float landing) const
+{
+    if (!_front) {
+        return false;
+    }
+    const float step = landing - *_front;
+    return (_longestStep && step > *_longestStep + ReachSlack) || (_shortestStep && step < *_shortestStep - ReachSlack);
+}
+
 void RaceSteering::EndStroke(float aim)
 {
     const float moved = aim - _strokeStartAim;
@@ -126,6 +150,9 @@ void RaceSteering::EndStroke(float aim)
         if (std::abs(moved) < std::abs(expected) * 0.15f) {
             // It did not budge: the step is as long (or as short) as it gets.
             (_strokePixels > 0.0f ? _blockedUp : _blockedDown) = true;
+            if (_front) {
+                (_strokePixels > 0.0f ? _longestStep : _shortestStep) = aim - *_front;
+            }
         } else if (moved * _strokePixels > 0.0f) {
             _metresPerPixel = std::clamp(_metresPerPixel * 0.6f + (moved / _strokePixels) * 0.4f, 0.005f, 1.0f);
         }
@@ -189,15 +216,39 @@ float RaceSteering::Frame(Engine::Vec3 marker)
             _glideRatio = _glideRatio == 0.0f ? ratio : _glideRatio * 0.9f + ratio * 0.1f;
         }
     }
+    const float aimBefore = _aim;
     // A gliding marker is read for where it will come to rest.
     _aim = _glideRatio > 0.0f ? m + v * _glideRatio / (1.0f - _glideRatio) : m;
 
     const bool gliding = v > GlideSpeed;
+    ++_framesSinceFlip;
     if (gliding && !_gliding) {
+        if (_framesSinceFlip > MinFlipFrames) {
+            const float frames = static_cast<float>(_framesSinceFlip);
+            _flipFrames = _flipFrames == 0.0f ? frames : _flipFrames * 0.7f + frames * 0.3f;
+        }
+        _framesSinceFlip = 0;
         OnNewFlip();
         _flipDuringStroke = true;
+        // The marker leaves from where the step just landed: the end the next flip stands on.
+        _front = aimBefore;
     }
+    // Gliding back: the Spirel broke and is laid out again behind; whatever was planned is void.
+    const bool backwards = v < -GlideSpeed;
+    if (backwards && !_glidingBack) {
+        _framesSinceFlip = 0;
+        OnNewFlip();
+        _front.reset();
+        _strokeLeft = 0.0f;
+        _watching = 0;
+        _strokePixels = 0.0f;
+    }
+    _glidingBack = v < -GlideSpeed * 0.5f;
     _gliding = v > GlideSpeed * 0.5f;
+    // A step seen longer than the longest known means the limit has grown (a gem).
+    if (_front && _longestStep && !_gliding && _aim - *_front > *_longestStep) {
+        _longestStep = _aim - *_front;
+    }
 
     if (!_target || ++_sinceRethink >= RethinkFrames) {
         _sinceRethink = 0;
@@ -206,7 +257,9 @@ float RaceSteering::Frame(Engine::Vec3 marker)
         if (_target && (*_target < _track.FromZ() || *_target > _track.ToZ())) {
             _target.reset();
         }
-        const float wish = ChooseTarget(_aim);
+        // Late in a flip the end is coming down: a safe aim is left alone rather than stretched.
+        const bool late = _flipFrames > 0.0f && static_cast<float>(_framesSinceFlip) > _flipFrames * LateInFlip;
+        const float wish = late && !Deadly(_aim) && _goal == AutopilotGoal::Win ? _aim : ChooseTarget(_aim);
         // Keep the standing plan unless the new one is clearly better: no dithering between spots.
         const bool reached = _target && std::abs(*_target + _noise - _aim) <= Deadband;
         if (!_target || reached || Cost(wish, _aim) < Cost(*_target, _aim) - 0.5f) {

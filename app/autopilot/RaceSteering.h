@@ -35,6 +35,8 @@ private:
     float ChooseTarget(float aim) const;
     float Cost(float landing, float aim) const;
     bool Deadly(float landing) const;
+    /// Beyond the longest or short of the shortest step seen so far.
+    bool OutOfReach(float landing) const;
     float Drag(float aim);
     void EndStroke(float aim);
 
@@ -47,6 +49,10 @@ private:
     /// Learnt from the marker's glides: how much of its way it keeps going each frame.
     float _glideRatio = 0.0f;
     bool _gliding = false;
+    bool _glidingBack = false;
+    /// Learnt from the glides: how long a flip lasts, frames; and how far into this one we are.
+    float _flipFrames = 0.0f;
+    int _framesSinceFlip = 0;
     float _aim = 0.0f;
     std::optional<float> _target;
     float _noise = 0.0f;
@@ -65,6 +71,10 @@ private:
     // A stroke that did not move the marker: the step is at its shortest or longest.
     bool _blockedUp = false;
     bool _blockedDown = false;
+    /// Where the standing end is, read off the marker's last departure, and the step's limits as seen.
+    std::optional<float> _front;
+    std::optional<float> _longestStep;
+    std::optional<float> _shortestStep;
 };
 
 } // namespace App

@@ -58,6 +58,7 @@ TrackReader::Cell TrackReader::Look(float x, float topY, float z)
     case DeadlyGroundLayer: return Cell::Void;
     case FinishLayer: return Cell::Finish;
     case ItemsLayer: return LooksLikeGem(object) ? Cell::Gem : Cell::Puddle;
+    case GroundLayer: return Cell::Platform;
     default: return Cell::Stair;
     }
 }

@@ -23,6 +23,8 @@ public:
         Gem,
         Puddle,
         Finish,
+        /// Ground that gives way once touched (the crumbling lanes); safe to stand on until then.
+        Platform,
     };
 
     /// The landing marker while it shows on the track; nothing before the race starts.

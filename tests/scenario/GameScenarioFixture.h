@@ -247,7 +247,7 @@ protected:
     }
 
     /// What the player's lane shows from the start to the far end of the track: one letter a fifth of a
-    /// metre (S stair, W wall, V water or nothing, G gem, P puddle, F finish).
+    /// metre (S stair, W wall, V water or nothing, G gem, P puddle, F finish, C crumbling ground).
     static std::string LaneLayout(float length = 200.0f)
     {
         App::TrackReader track;
@@ -255,7 +255,7 @@ protected:
         track.Scan(lane.x, lane.y + 20.0f, 0.0f, length, 0.2f);
         std::string out;
         for (float z = 0.0f; z <= length; z += 0.2f) {
-            out += "SWVGPF"[static_cast<int>(track.At(z))];
+            out += "SWVGPFC"[static_cast<int>(track.At(z))];
         }
         return out;
     }
