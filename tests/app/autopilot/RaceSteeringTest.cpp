@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a puddle just ahead of a gap: land short of it rather than wade in",
              AutopilotGoal::Win, {{13, "Puddle", 0.8f, 1.2f}, {14, "Gap", 1.8f, 4.0f}}, -0.3f, 0.31f},
         Case{"crumbling ground on the aim and water beyond: land on the stairs short of it",
-             AutopilotGoal::Win, {{10, "Crumbling", 0.0f, 1.0f}, {14, "Gap", 1.0f, 4.0f}}, -0.9f, 0.35f},
+             AutopilotGoal::Win, {{10, "Crumbling", 0.0f, 1.0f}, {14, "Gap", 0.5f, 4.0f}}, -0.9f, 0.35f},
         Case{"crashing on purpose: straight at the wall",
              AutopilotGoal::Crash, {{12, "Wall", 1.6f, 0.3f}}, 1.6f, 0.21f}));
 
