@@ -2,7 +2,8 @@
 // landings (its front end has moved) the plan it has just made is made again, timed, from the same
 // place: ray, sphere and box casts and sphere overlaps against the track's stairs, walls and
 // obstacles. Counted per plan: its casts and queries and the candidate steps it looked at; the limit
-// is five casts or queries per candidate after the one overlap that picks the search.
+// is five casts or queries per candidate after the one overlap that picks the search, and a search looks
+// at no more candidates than fit between the shortest and the longest step at the probe's increment.
 //
 // The scene is the two-racer test race when it ships (its bots), else the game scene with the bot
 // racer's template placed in it.
@@ -91,6 +92,7 @@ void BotPlanPerLanding(benchmark::State& state)
     double candidates = 0.0;
     double worstPerCandidate = 0.0;
     int mostQueries = 0;
+    int mostCandidates = 0;
     int races = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,6 +108,7 @@ void BotPlanPerLanding(benchmark::State& state)
         queries += planQueries;
         candidates += planCandidates;
         mostQueries = std::max(mostQueries, planQueries);
+        mostCandidates = std::max(mostCandidates, planCandidates);
         if (planCandidates > 0) {
             // The one overlap that chooses between the two searches is not a candidate's.
             worstPerCandidate = std::max(worstPerCandidate, (planQueries - 1.0) / planCandidates);
@@ -116,6 +119,7 @@ void BotPlanPerLanding(benchmark::State& state)
     state.counters["candidates/plan"] = candidates / plans;
     state.counters["max_queries/plan"] = mostQueries;
     state.counters["max_queries/candidate"] = worstPerCandidate;
+    state.counters["max_candidates/plan"] = mostCandidates;
     state.counters["races"] = races;
     state.SetLabel(race.Scene());
 }

@@ -228,6 +228,8 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
         race.Frame();
         const auto end = Clock::now();
         Bench::TraceAllocations(false);
+        // Manual time: the autopilot's look at the screen before the frame is not the game's.
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         const std::size_t made = Bench::Allocations() - before;
         allocations += made;
         framesAllocating += made ? 1 : 0;
@@ -239,6 +241,8 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
     state.counters["median_us"] = Percentile(frameMicros, 0.5);
     state.counters["p90_us"] = Percentile(frameMicros, 0.9);
+    state.counters["p99_us"] = Percentile(frameMicros, 0.99);
+    state.counters["max_us"] = Percentile(frameMicros, 1.0);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
@@ -263,8 +267,8 @@ void RaceFrameAutoplay(benchmark::State& state)
     MeasureFrames(state, race, "Game, autopilot");
 }
 
-BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RaceFrameAutoplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(RaceFrameAutoplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 

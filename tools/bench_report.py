@@ -101,8 +101,10 @@ def build(report, notes):
         median = r.counter(name, "median_us")
         r.at_most(f"race frame, headless, median ({scene})", median, 250,
                   lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.25 ms (2 %)")
-        r.info(f"  mean / 90th percentile; frames in one 60 fps frame ({scene})",
-               f"{fmt_us(time_us(b))} / {fmt_us(r.counter(name, 'p90_us'))}; {FRAME_60FPS_US / median:.0f}")
+        r.info(f"  mean / 90th / 99th percentile / slowest ({scene})",
+               f"{fmt_us(time_us(b))} / {fmt_us(r.counter(name, 'p90_us'))} / {fmt_us(r.counter(name, 'p99_us') or 0)}"
+               f" / {fmt_us(r.counter(name, 'max_us') or 0)}")
+        r.info(f"  race frames in one 16.67 ms frame of 60 fps ({scene})", f"{FRAME_60FPS_US / median:.0f}")
         r.at_most(f"  heap allocations per frame, races after the first ({scene})", r.counter(name, "allocs/frame"),
                   0, lambda v: f"{v:.2f} (in {r.counter(name, 'alloc_frames_pct'):.1f} % of frames, "
                                f"most {r.counter(name, 'max_allocs_in_frame'):.0f})", "0")
@@ -114,6 +116,9 @@ def build(report, notes):
     r.at_most("level generation, 12 parts", time_us(r.get(level)) if level else None, 5000, fmt_us, "≤ 5 ms")
     r.at_most("bot plan: casts and queries per candidate step (worst plan)",
               r.counter("BotPlanPerLanding", "max_queries/candidate"), 5, lambda v: f"{v:.2f}", "≤ 5")
+    # (6 - 2) / 0.2 with the shipped settings: the candidates between the shortest and longest step.
+    r.at_most("bot plan: candidate steps in the longest search", r.counter("BotPlanPerLanding", "max_candidates/plan"),
+              20, lambda v: f"{v:.0f}", "≤ 20")
     if r.get("BotPlanPerLanding"):
         r.info("bot plan per landing: time, queries, candidates (mean)",
                f"{fmt_us(time_us(r.get('BotPlanPerLanding')))}, "
@@ -142,6 +147,11 @@ def build(report, notes):
             r.info("rings instanced vs separate draws", f"{shown}; the render suite has no separate-draw variant")
     else:
         r.row("windowed frame 540×960, software GL, median", "not run", "≤ 16.7 ms", "—")
+    for name in render:
+        if name != frame and name not in separate:
+            median_ms = r.counter(name, "median_ms")
+            shown = fmt_us(median_ms * 1e3) + " median" if median_ms is not None else fmt_us(time_us(r.get(name)))
+            r.info(f"render: {name}", shown)
 
     # The Spirel's own rings, for reference.
     for name, label in (("LayoutAndLaying31", "31 rings laid"), ("LayoutLayingAndPhysicsStep31", "31 rings laid + physics step")):
