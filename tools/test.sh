@@ -1,8 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest; then builds again with
+# the address, leak and undefined-behaviour sanitizers and runs the same tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+
+# A sanitizer report fails the test it happens in, child processes included. Leaks inside the system's
+# window, GL and audio drivers are not ours to fix: tools/lsan.supp names those libraries only.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+
+# The game in a window on SDL's offscreen driver leaks a few bytes inside Mesa at exit. Mesa is built
+# without frame pointers, so the leak report has no usable stack and no suppression can name the
+# library: that test runs with every check but the leak check.
+driver_leaks='SpirelRenderCommand\.WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow'
+echo "Sanitizer build: $driver_leaks runs without the leak check (a driver leak with no stack to suppress by)"
+status=0
+ctest --preset asan -E "$driver_leaks" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -R "$driver_leaks" || status=1
+exit $status
