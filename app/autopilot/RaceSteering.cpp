@@ -18,6 +18,9 @@ constexpr float LookSpacing = 0.2f;
 constexpr float Deadband = 0.12f;
 /// Frames the marker takes to come to rest after a stroke, beyond the reaction time.
 constexpr int SettleFrames = 10;
+/// What a pixel of drag may plausibly move the aim, metres.
+constexpr float MinMetresPerPixel = 0.005f;
+constexpr float MaxMetresPerPixel = 0.2f;
 /// The longest single stroke, pixels.
 constexpr float MaxStrokePixels = 120.0f;
 /// Per metre of moving the marker: moving costs a little, forward pays (a longer step is a quicker race).
@@ -154,7 +157,12 @@ void RaceSteering::EndStroke(float aim)
                 (_strokePixels > 0.0f ? _longestStep : _shortestStep) = aim - *_front;
             }
         } else if (moved * _strokePixels > 0.0f) {
-            _metresPerPixel = std::clamp(_metresPerPixel * 0.6f + (moved / _strokePixels) * 0.4f, 0.005f, 1.0f);
+            // A far-off reading is something else moving the marker (a landing, a break): not the drag.
+            const float measured = moved / _strokePixels;
+            if (measured > _metresPerPixel * 0.3f && measured < _metresPerPixel * 3.0f) {
+                _metresPerPixel = std::clamp(_metresPerPixel * 0.6f + measured * 0.4f, MinMetresPerPixel,
+                                             MaxMetresPerPixel);
+            }
         }
     }
     _strokePixels = 0.0f;
