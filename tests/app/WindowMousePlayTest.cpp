@@ -332,12 +332,13 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
         << "PLAY never started a race" << context();
     ASSERT_EQ(starts(), 1u) << context();
 
-    // Hold and drag up and down, letting go between strokes, until the race is decided.
+    // Hold and drag up and down, letting go between strokes, until the race is decided. The strokes stay
+    // above the buttons' spot, so a stroke cut short by the end screen presses nothing on it.
     const int x = width / 2;
     const int middle = height * 6 / 10;
     std::string stroke = "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(middle) +
                          " mousedown 1";
-    for (int offset : {-60, -120, -60, 0, 60, 120, 60, 0}) {
+    for (int offset : {-50, -100, -50, 0, 50, 100, 50, 0}) {
         stroke += " sleep 0.1 mousemove --window " + window + " " + std::to_string(x) + " " +
                   std::to_string(middle + offset);
     }
