@@ -187,6 +187,8 @@ const HostileCase Cases[] = {
      {"game state MainMenu"}, false, {"_fillPercentage: 7"}},
     {"no rings per unit of step", "--headless --frames 120 --content-dir {s}/content", Outcome::Runs,
      {"game state MainMenu"}, false, {"_pointsRatio: 0"}},
+    {"the most rings per unit of step the editor allows", "--headless --frames 120 --content-dir {s}/content",
+     Outcome::Runs, {"game state MainMenu"}, false, {"_pointsRatio: 100"}},
     {"negative ring radius", "--headless --frames 120 --content-dir {s}/content", Outcome::Runs,
      {"game state MainMenu"}, false, {"_ringRadius: -1"}},
 };
