@@ -55,6 +55,10 @@ public:
         const Vec3 moved = Game::SpirelMovement::SampleParabola(_p1, target, 1.8f * Height, _time);
         _animation->UpdatePoints(Game::PlayerType::Player, Points, 1.0f, Height, _time, _p1, _p4, moved, target);
     }
+    /// What a respawn does to the rings: every one of them destroyed.
+    void RemoveAll() { _pool->RemoveAll(); }
+    /// The end of a frame: destroyed rings leave the world.
+    void EndFrame() { _runtime->Tick(0.0f); }
     void PhysicsStep()
     {
         Engine::PhysicsWorld& physics = _runtime->Physics();
@@ -104,7 +108,32 @@ void LayoutLayingAndPhysicsStep31(benchmark::State& state)
     });
 }
 
+// A respawn's worth of rings: the pool removes every ring, and the next layout instantiates 31 afresh
+// from the ring template and lays them (the cost of the frame a Spirel is laid out again).
+void RespawnRings31(benchmark::State& state)
+{
+    Rings rings;
+    for (int i = 0; i < 120; ++i) {
+        rings.Lay(1.02f);
+        rings.PhysicsStep();
+    }
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = Bench::Allocations();
+        rings.RemoveAll();
+        rings.Lay(0.55f);
+        rings.PhysicsStep();
+        allocations += Bench::Allocations() - before;
+        state.PauseTiming();
+        rings.EndFrame();
+        state.ResumeTiming();
+    }
+    state.counters["allocs/respawn"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(LayoutAndLaying31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RespawnRings31)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayoutLayingAndPhysicsStep31)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,13 +6,12 @@ namespace Engine {
 
 std::shared_ptr<const Mesh> SharedColliderMesh(const std::string& text)
 {
-    static std::unordered_map<std::string, std::weak_ptr<const Mesh>> shared;
+    // Content names a handful of short forms; each mesh stays for the run, so neither it nor its hull
+    // is built again when the last collider naming it has gone (every ring of a respawned Spirel).
+    static std::unordered_map<std::string, std::shared_ptr<const Mesh>> shared;
     if (auto found = shared.find(text); found != shared.end()) {
-        if (auto mesh = found->second.lock()) {
-            return mesh;
-        }
+        return found->second;
     }
-    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
     std::shared_ptr<const Mesh> mesh = Mesh::Parse(text);
     if (mesh) {
         shared[text] = mesh;

@@ -9,9 +9,9 @@
 
 namespace Engine {
 
-/// The mesh a collider's content names by its short form (see Mesh::Parse), shared by every collider
-/// naming the same text while any of them holds it: a pool's rings then share one mesh, so the
-/// physics computes their convex hull once instead of once per ring each time a pooled ring returns.
+/// The mesh a collider's content names by its short form (see Mesh::Parse), one for every collider
+/// naming the same text, for the whole run: a pool's rings then share one mesh, so the physics
+/// computes their convex hull once instead of once per ring each time a pooled ring returns.
 std::shared_ptr<const Mesh> SharedColliderMesh(const std::string& text);
 
 /// Lets a std::shared_ptr<const Mesh> field be written in content as a mesh's short form,

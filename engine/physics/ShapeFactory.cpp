@@ -29,8 +29,9 @@ struct ShapeFactory::MeshTree {
 };
 
 struct ShapeFactory::Hull {
-    // Held so the cache key (the mesh's address) cannot be reused while this hull lives.
-    std::shared_ptr<const Mesh> mesh;
+    // The cache key is the mesh's address: an expired mesh means the entry is stale, whatever now
+    // lives at that address.
+    std::weak_ptr<const Mesh> mesh;
     std::vector<btVector3> points;
 };
 
@@ -151,12 +152,10 @@ std::shared_ptr<ShapeFactory::MeshTree> ShapeFactory::TreeFor(const std::shared_
 
 std::shared_ptr<ShapeFactory::Hull> ShapeFactory::HullFor(const std::shared_ptr<const Mesh>& mesh)
 {
-    if (auto found = _hulls.find(mesh.get()); found != _hulls.end()) {
-        if (auto hull = found->second.lock()) {
-            return hull;
-        }
+    if (auto found = _hulls.find(mesh.get()); found != _hulls.end() && !found->second->mesh.expired()) {
+        return found->second;
     }
-    DropExpired(_hulls);
+    std::erase_if(_hulls, [](const auto& entry) { return entry.second->mesh.expired(); });
     auto hull = std::make_shared<Hull>();
     hull->mesh = mesh;
     for (Vec3 corner : mesh->HullPoints()) {

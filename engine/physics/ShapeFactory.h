@@ -22,7 +22,9 @@ struct BuiltShape {
 };
 
 /// Builds collision shapes from collider settings, with the object's scale baked in. A mesh's triangle
-/// tree and its convex hull are computed once per mesh and shared while any collider uses them.
+/// tree is built once per mesh and shared while any collider uses it; its convex hull is computed once
+/// and kept while the mesh lives, so a pool whose rings all went (a Spirel's respawn) does not pay for
+/// the hull again when they come back.
 class ShapeFactory {
 public:
     ShapeFactory();
@@ -47,7 +49,7 @@ private:
     std::shared_ptr<Hull> HullFor(const std::shared_ptr<const Mesh>& mesh);
 
     std::unordered_map<const Mesh*, std::weak_ptr<MeshTree>> _trees;
-    std::unordered_map<const Mesh*, std::weak_ptr<Hull>> _hulls;
+    std::unordered_map<const Mesh*, std::shared_ptr<Hull>> _hulls;
 };
 
 } // namespace Engine

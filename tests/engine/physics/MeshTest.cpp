@@ -57,17 +57,16 @@ TEST(Mesh, ShortFormsBuildTheShapeTheyName)
     }
 }
 
-TEST(Mesh, CollidersNamingTheSameShortFormShareOneMeshWhileItIsHeld)
+TEST(Mesh, CollidersNamingTheSameShortFormShareOneMeshForTheRun)
 {
-    const auto first = Engine::SharedColliderMesh("torus(0.3,0.05)");
+    const std::shared_ptr<const Mesh> first = Engine::SharedColliderMesh("torus(0.3,0.05)");
     ASSERT_TRUE(first);
     EXPECT_EQ(Engine::SharedColliderMesh("torus(0.3,0.05)"), first);
     EXPECT_NE(Engine::SharedColliderMesh("torus(0.3,0.06)"), first);
     EXPECT_FALSE(Engine::SharedColliderMesh("donut(1)"));
-    // The sharing keeps nothing alive by itself: once no collider holds it, the text builds afresh.
-    const std::weak_ptr<const Mesh> gone = Engine::SharedColliderMesh("sphere(0.125)");
-    EXPECT_TRUE(gone.expired());
-    EXPECT_TRUE(Engine::SharedColliderMesh("sphere(0.125)"));
+    // Still the same after every collider naming it has gone, so its hull is not built again.
+    const Mesh* before = Engine::SharedColliderMesh("sphere(0.125)").get();
+    EXPECT_EQ(Engine::SharedColliderMesh("sphere(0.125)").get(), before);
 }
 
 TEST(Mesh, ThinnedHullKeepsTheRingsReach)
