@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 bash tools/setup-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --preset default
+# A failing test does not stop the sanitizer stage: one run reports both.
+status=0
+ctest --preset default || status=1
 
 # A sanitizer report fails the test it happens in, child processes included. Leaks inside the system's
 # window, GL and audio drivers are not ours to fix: tools/lsan.supp names those libraries only.
@@ -21,7 +23,6 @@ cmake --build --preset asan
 # library: that test runs with every check but the leak check.
 driver_leaks='SpirelRenderCommand\.WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow'
 echo "Sanitizer build: $driver_leaks runs without the leak check (a driver leak with no stack to suppress by)"
-status=0
 ctest --preset asan -E "$driver_leaks" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -R "$driver_leaks" || status=1
 exit $status
