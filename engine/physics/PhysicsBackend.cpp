@@ -1060,11 +1060,21 @@ void PhysicsBackend::SyncBodies()
     }
 }
 
+bool PhysicsBackend::Immovable(int body) const
+{
+    return body < 0 || !_bodies[static_cast<std::size_t>(body)]->body || _bodies[static_cast<std::size_t>(body)]->kinematic;
+}
+
 void PhysicsBackend::UpdateSoftLimits()
 {
     for (auto& entry : _joints) {
         JointEntry& e = *entry;
         if (!e.constraint || !(e.soft[0] || e.soft[1] || e.soft[2])) {
+            continue;
+        }
+        // Between bodies that nothing pushes (a laid Spirel's kinematic rings) the spring moves
+        // nothing; it is worked out again at the first step after a body turns dynamic.
+        if (Immovable(e.bodyA) && Immovable(e.bodyB)) {
             continue;
         }
         e.constraint->calculateTransforms();

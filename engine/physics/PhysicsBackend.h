@@ -104,6 +104,8 @@ private:
     void SyncColliders();
     void SyncBodies();
     void UpdateSoftLimits();
+    /// No body (the world), or a body that moves only where it is put.
+    bool Immovable(int body) const;
     void WriteBack();
     void GatherContacts();
 
