@@ -1,0 +1,50 @@
+#include "GameScenarioFixture.h"
+
+#include "app/RaceLog.h"
+
+namespace GameScenario {
+
+// The report line of an autoplay run against what the screens, the store and the racer showed.
+TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
+{
+    StoreLevel(12);
+    Boot();
+    Autoplay(3, 0.6f, App::AutopilotGoal::Crash);
+
+    App::RaceLog log;
+    int races = 0;
+    int lostOnTrack = 0;
+    int breaks = 0;
+    bool wasBroken = false;
+    int levelAtStart = 0;
+    float coinsAtStart = 0.0f;
+    for (int frame = 1; frame <= Seconds(900) && races < 4; ++frame) {
+        Frames(1);
+        const bool starting = !log.InRace() && Shown("Gameplay");
+        if (starting) {
+            breaks = 0;
+            levelAtStart = StoredLevel();
+            coinsAtStart = StoredCoins();
+        }
+        const bool broken = PlayerBroken();
+        breaks += broken && !wasBroken ? 1 : 0;
+        wasBroken = broken;
+
+        const auto race = log.AfterFrame(frame / 60.0);
+        if (!race) {
+            continue;
+        }
+        ++races;
+        SCOPED_TRACE("race " + std::to_string(races) + ": " + App::RaceLog::ToJson(*race));
+        EXPECT_EQ(race->won, Shown("Win"));
+        EXPECT_EQ(race->level, levelAtStart + 1);
+        EXPECT_EQ(race->deaths, breaks);
+        EXPECT_FLOAT_EQ(static_cast<float>(race->coins), StoredCoins() - coinsAtStart);
+        EXPECT_GT(race->seconds, 0.0);
+        lostOnTrack += !race->won && !HumanRacer().Finished() ? 1 : 0;
+    }
+    EXPECT_EQ(races, 4) << "screens: " << ShownScreens();
+    EXPECT_GT(lostOnTrack, 0) << "no race lost on the track: the breaks were never put to the test";
+}
+
+} // namespace GameScenario
