@@ -26,7 +26,7 @@ constexpr float MaxStrokePixels = 120.0f;
 /// Per metre of moving the marker: moving costs a little, forward pays (a longer step is a quicker race).
 constexpr float MoveCost = 0.3f;
 constexpr float ForwardReward = 0.8f;
-/// The part of a flip, from its start, after which a safe aim is no longer changed.
+/// How far into a flip, as a share of its length, a safe aim is no longer changed.
 constexpr float LateInFlip = 0.5f;
 /// Shorter gaps between two glides are one flip seen twice.
 constexpr int MinFlipFrames = 5;
@@ -52,6 +52,7 @@ void RaceSteering::Reset()
 {
     _seen.clear();
     _gliding = false;
+    _glidingBack = false;
     _framesSinceFlip = 0;
     _target.reset();
     _slipFrames = 0;
