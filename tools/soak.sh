@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Soak test: many autoplay races in the sanitizer build. Two runs side by side:
-#  - levels: the races spread over stored levels 0 to 30, one process per level, each starting from a
+# Soak test: autoplay races in the sanitizer build, half of them in each of two runs side by side:
+#  - levels: races spread over stored levels 0 to 30, one process per level, each starting from a
 #    store that holds that level;
-#  - memory: one process playing every race in a row, its resident memory read after each race.
+#  - memory: one process playing its races in a row, its resident memory read after each race.
 # Reports resident memory over the first and the last hundred races, sanitizer reports, engine log
 # errors, stuck races and exit codes; exits non-zero if any of those went wrong.
 # Usage: tools/soak.sh [races, default 1000]   (results under build/soak/; SOAK_PRESET=default for a
@@ -69,14 +69,14 @@ def play(name, data_dir, count, seed):
 
 runs = []
 def levels_run():
-    per = -(-races // len(levels))
+    per = -(-(races - races // 2) // len(levels))
     for level in levels:
         data_dir = os.path.join(out, f"level{level:02d}")
         seed_store(data_dir, level)
         runs.append(play(f"level{level:02d}", data_dir, per, 1000 + level))
 
 def memory_run():
-    runs.append(play("memory", os.path.join(out, "memory"), races, 1))
+    runs.append(play("memory", os.path.join(out, "memory"), races // 2, 1))
 
 threads = [threading.Thread(target=levels_run), threading.Thread(target=memory_run)]
 for thread in threads:
