@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <typeinfo>
 #include <unistd.h>
