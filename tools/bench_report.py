@@ -158,6 +158,10 @@ def build(report, notes):
         if r.get(name):
             r.info(f"spirel: {label}", f"{fmt_us(time_us(r.get(name)))}, {r.counter(name, 'allocs/step'):.2f} allocs/step")
 
+    if r.get("RespawnRings31"):
+        r.info("spirel: a respawn's 31 rings destroyed, instantiated and laid",
+               f"{fmt_us(time_us(r.get('RespawnRings31')))}, {r.counter('RespawnRings31', 'allocs/respawn'):.0f} allocs")
+
     for note in notes:
         figure, _, text = note.partition("=")
         r.info(figure, text)
