@@ -66,17 +66,18 @@ bool TypeRegistry<Base>::Contains(std::string_view name)
 }
 
 template <class Base>
-std::string TypeRegistry<Base>::NameOf(const Base& object)
+const std::string& TypeRegistry<Base>::NameOf(const Base& object)
 {
     return NameOf(typeid(object));
 }
 
 template <class Base>
-std::string TypeRegistry<Base>::NameOf(const std::type_info& type)
+const std::string& TypeRegistry<Base>::NameOf(const std::type_info& type)
 {
+    static const std::string unregistered;
     auto& entries = TheEntries<Base>();
     auto it = entries.byType.find(std::type_index(type));
-    return it == entries.byType.end() ? std::string() : it->second;
+    return it == entries.byType.end() ? unregistered : it->second;
 }
 
 template <class Base>

@@ -34,11 +34,13 @@ public:
     static std::unique_ptr<Base> Create(std::string_view name);
     static bool Contains(std::string_view name);
 
-    /// Registered name of the object's exact type, or "" when that type is not registered.
-    static std::string NameOf(const Base& object);
-    static std::string NameOf(const std::type_info& type);
+    /// Registered name of the object's exact type, or "" when that type is not registered. A reference
+    /// into the registry, so resolving a template's "#Type" references while a pool instantiates rings
+    /// copies no names.
+    static const std::string& NameOf(const Base& object);
+    static const std::string& NameOf(const std::type_info& type);
     template <class T>
-    static std::string NameOf()
+    static const std::string& NameOf()
     {
         return NameOf(typeid(T));
     }
