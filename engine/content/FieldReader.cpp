@@ -73,20 +73,19 @@ FieldReader::Found FieldReader::Find(std::string_view name)
 {
     Frame& frame = _frames.back();
     if (frame.element) {
-        return {frame.value, frame.path};
+        return {frame.value, {}, frame.path};
     }
-    std::string field = frame.path.empty() ? std::string(name) : frame.path + "." + std::string(name);
     if (!frame.value->IsObject()) {
-        return {nullptr, field};
+        return {nullptr, frame.path, name};
     }
     const auto& members = frame.value->Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].first == name) {
             frame.claimed[i] = true;
-            return {&members[i].second, field};
+            return {&members[i].second, frame.path, name};
         }
     }
-    return {nullptr, field};
+    return {nullptr, frame.path, name};
 }
 
 void FieldReader::Fail(const std::string& field, const std::string& problem) const
@@ -117,7 +116,7 @@ void FieldReader::Field(std::string_view name, bool& value)
         return;
     }
     if (!found.value->IsBool()) {
-        Fail(found.field, Expected("true or false", *found.value));
+        Fail(found.Field(), Expected("true or false", *found.value));
     }
     value = found.value->AsBool();
 }
@@ -129,11 +128,11 @@ void FieldReader::Field(std::string_view name, int& value)
         return;
     }
     if (!found.value->IsInteger()) {
-        Fail(found.field, Expected("an integer", *found.value));
+        Fail(found.Field(), Expected("an integer", *found.value));
     }
     std::int64_t number = found.value->AsInteger();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-        Fail(found.field, "integer " + std::to_string(number) + " is out of range");
+        Fail(found.Field(), "integer " + std::to_string(number) + " is out of range");
     }
     value = static_cast<int>(number);
 }
@@ -141,10 +140,10 @@ void FieldReader::Field(std::string_view name, int& value)
 float FieldReader::ReadFloat(const Found& found) const
 {
     if (!found.value->IsNumber()) {
-        Fail(found.field, Expected("a number", *found.value));
+        Fail(found.Field(), Expected("a number", *found.value));
     }
     if (!FitsFloat(*found.value)) {
-        Fail(found.field, "number " + found.value->Describe() + " is out of range");
+        Fail(found.Field(), "number " + found.value->Describe() + " is out of range");
     }
     return static_cast<float>(found.value->AsNumber());
 }
@@ -170,7 +169,7 @@ void FieldReader::Field(std::string_view name, float& value, FieldRange range)
     // Crossed bounds keep the lower one, like the editor's own clamp.
     value = value < range.min ? range.min : std::max(range.min, range.max);
     const auto text = [](float number) { return ContentValue(static_cast<double>(number)).Describe(); };
-    Log::Warning(ContentError::Format(_site.file, _site.objectPath, found.field,
+    Log::Warning(ContentError::Format(_site.file, _site.objectPath, found.Field(),
                                       found.value->Describe() + " is outside " + text(range.min) + " to " +
                                           text(range.max) + "; using " + text(value)));
 }
@@ -182,7 +181,7 @@ void FieldReader::Field(std::string_view name, double& value)
         return;
     }
     if (!found.value->IsNumber()) {
-        Fail(found.field, Expected("a number", *found.value));
+        Fail(found.Field(), Expected("a number", *found.value));
     }
     value = found.value->AsNumber();
 }
@@ -194,7 +193,7 @@ void FieldReader::Field(std::string_view name, std::string& value)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.field, Expected("a string", *found.value));
+        Fail(found.Field(), Expected("a string", *found.value));
     }
     value = found.value->AsString();
 }
@@ -207,7 +206,7 @@ void FieldReader::Field(std::string_view name, Vec2& value)
     }
     float v[2];
     if (!ReadFloats(*found.value, v, 2)) {
-        Fail(found.field, Expected("[x, y]", *found.value));
+        Fail(found.Field(), Expected("[x, y]", *found.value));
     }
     value = Vec2{v[0], v[1]};
 }
@@ -220,7 +219,7 @@ void FieldReader::Field(std::string_view name, Vec3& value)
     }
     float v[3];
     if (!ReadFloats(*found.value, v, 3)) {
-        Fail(found.field, Expected("[x, y, z]", *found.value));
+        Fail(found.Field(), Expected("[x, y, z]", *found.value));
     }
     value = Vec3{v[0], v[1], v[2]};
 }
@@ -233,7 +232,7 @@ void FieldReader::Field(std::string_view name, Vec4& value)
     }
     float v[4];
     if (!ReadFloats(*found.value, v, 4)) {
-        Fail(found.field, Expected("[x, y, z, w]", *found.value));
+        Fail(found.Field(), Expected("[x, y, z, w]", *found.value));
     }
     value = Vec4{v[0], v[1], v[2], v[3]};
 }
@@ -246,7 +245,7 @@ void FieldReader::Field(std::string_view name, Quat& value)
     }
     float v[3];
     if (!ReadFloats(*found.value, v, 3)) {
-        Fail(found.field, Expected("Euler degrees [x, y, z]", *found.value));
+        Fail(found.Field(), Expected("Euler degrees [x, y, z]", *found.value));
     }
     value = Quat::Euler(Vec3{v[0], v[1], v[2]});
 }
@@ -259,7 +258,7 @@ void FieldReader::Field(std::string_view name, Rgba& value)
     }
     std::optional<Rgba> colour = found.value->IsString() ? Rgba::FromHex(found.value->AsString()) : std::nullopt;
     if (!colour) {
-        Fail(found.field, ColourProblem(*found.value));
+        Fail(found.Field(), ColourProblem(*found.value));
     }
     value = *colour;
 }
@@ -271,15 +270,15 @@ void FieldReader::Field(std::string_view name, LayerSet& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.field, Expected("an array of layers 0..31", *found.value));
+        Fail(found.Field(), Expected("an array of layers 0..31", *found.value));
     }
     LayerSet set;
     for (const ContentValue& item : found.value->Items()) {
         if (!item.IsInteger()) {
-            Fail(found.field, Expected("a layer number 0..31", item));
+            Fail(found.Field(), Expected("a layer number 0..31", item));
         }
         if (item.AsInteger() < 0 || item.AsInteger() > 31) {
-            Fail(found.field, "layer " + std::to_string(item.AsInteger()) + " is outside 0..31");
+            Fail(found.Field(), "layer " + std::to_string(item.AsInteger()) + " is outside 0..31");
         }
         set = set.With(static_cast<int>(item.AsInteger()));
     }
@@ -293,14 +292,14 @@ void FieldReader::Field(std::string_view name, EvalCurve& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.field, Expected("an array of keys [time, value, inTangent, outTangent]", *found.value));
+        Fail(found.Field(), Expected("an array of keys [time, value, inTangent, outTangent]", *found.value));
     }
     EvalCurve curve;
     for (const ContentValue& item : found.value->Items()) {
         float k[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         std::size_t count = item.IsArray() ? item.Items().size() : 0;
         if (count < 2 || count > 4 || !ReadFloats(item, k, count)) {
-            Fail(found.field, Expected("a key [time, value, inTangent, outTangent]", item));
+            Fail(found.Field(), Expected("a key [time, value, inTangent, outTangent]", item));
         }
         curve.AddKey(EvalCurve::Key{k[0], k[1], k[2], k[3]});
     }
@@ -314,17 +313,17 @@ void FieldReader::Field(std::string_view name, ColorGradient& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.field, Expected("an array of keys [time, \"#RRGGBBAA\"]", *found.value));
+        Fail(found.Field(), Expected("an array of keys [time, \"#RRGGBBAA\"]", *found.value));
     }
     ColorGradient gradient;
     for (const ContentValue& item : found.value->Items()) {
         if (!item.IsArray() || item.Items().size() != 2 || !FitsFloat(item.Items()[0])) {
-            Fail(found.field, Expected("a key [time, \"#RRGGBBAA\"]", item));
+            Fail(found.Field(), Expected("a key [time, \"#RRGGBBAA\"]", item));
         }
         const ContentValue& text = item.Items()[1];
         std::optional<Rgba> colour = text.IsString() ? Rgba::FromHex(text.AsString()) : std::nullopt;
         if (!colour) {
-            Fail(found.field, ColourProblem(text));
+            Fail(found.Field(), ColourProblem(text));
         }
         gradient.AddKey(ColorGradient::Key{static_cast<float>(item.Items()[0].AsNumber()), *colour});
     }
@@ -338,7 +337,7 @@ void FieldReader::EnumField(std::string_view name, EnumAccess& access)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.field, Expected(std::string("a name of ") + std::string(access.TypeName()), *found.value));
+        Fail(found.Field(), Expected(std::string("a name of ") + std::string(access.TypeName()), *found.value));
     }
     const std::string& text = found.value->AsString();
     std::string known;
@@ -349,7 +348,7 @@ void FieldReader::EnumField(std::string_view name, EnumAccess& access)
         }
         known += (i ? ", " : "") + access.NameAt(i);
     }
-    Fail(found.field, "unknown name \"" + text + "\" for " + std::string(access.TypeName()) + ", expected one of " +
+    Fail(found.Field(), "unknown name \"" + text + "\" for " + std::string(access.TypeName()) + ", expected one of " +
                           known);
 }
 
@@ -359,15 +358,17 @@ void FieldReader::ListField(std::string_view name, ListAccess& access)
     if (!found.value) {
         return;
     }
+    // Taken now: the frames pushed below may move the one `found` looks into.
+    const std::string field = found.Field();
     if (!found.value->IsArray()) {
-        Fail(found.field, Expected("an array", *found.value));
+        Fail(field, Expected("an array", *found.value));
     }
     const auto& items = found.value->Items();
     access.Resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         Frame element;
         element.value = &items[i];
-        element.path = found.field + "[" + std::to_string(i) + "]";
+        element.path = field + "[" + std::to_string(i) + "]";
         element.element = true;
         _frames.push_back(std::move(element));
         access.VisitElement(*this, i, "[" + std::to_string(i) + "]");
@@ -382,11 +383,11 @@ void FieldReader::RecordField(std::string_view name, RecordAccess& access)
         return;
     }
     if (!found.value->IsObject()) {
-        Fail(found.field, Expected("an object", *found.value));
+        Fail(found.Field(), Expected("an object", *found.value));
     }
     Frame record;
     record.value = found.value;
-    record.path = found.field;
+    record.path = found.Field();
     record.claimed.assign(found.value->Members().size(), false);
     _frames.push_back(std::move(record));
     access.VisitFields(*this);
@@ -405,12 +406,12 @@ void FieldReader::ReferenceField(std::string_view name, const ReferenceSlot& slo
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.field, Expected("a path such as \"Child/Grandchild#Type.Name\" or null", *found.value));
+        Fail(found.Field(), Expected("a path such as \"Child/Grandchild#Type.Name\" or null", *found.value));
     }
     if (!_sink) {
-        Fail(found.field, "a settings asset cannot refer to scene objects");
+        Fail(found.Field(), "a settings asset cannot refer to scene objects");
     }
-    _sink(found.value->AsString(), slot, found.field);
+    _sink(found.value->AsString(), slot, found.Field());
 }
 
 void FieldReader::AssetField(std::string_view name, AssetAccess& access)
@@ -424,10 +425,10 @@ void FieldReader::AssetField(std::string_view name, AssetAccess& access)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.field, Expected(std::string("the path of a ") + std::string(access.Kind()) + " or null", *found.value));
+        Fail(found.Field(), Expected(std::string("the path of a ") + std::string(access.Kind()) + " or null", *found.value));
     }
     if (!access.Load(found.value->AsString())) {
-        Fail(found.field, "dangling reference \"" + found.value->AsString() + "\": no such " + std::string(access.Kind()));
+        Fail(found.Field(), "dangling reference \"" + found.value->AsString() + "\": no such " + std::string(access.Kind()));
     }
 }
 

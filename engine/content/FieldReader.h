@@ -69,9 +69,17 @@ private:
         bool element = false;
         std::vector<bool> claimed;
     };
+    /// A field's value and where it sits. The dotted field path is put together only when asked for
+    /// (an error, a nested frame): a pool instantiating rings reads thousands of fields that are fine.
+    /// `parent` and `name` look into the current frame: read Field() before pushing another.
     struct Found {
         const ContentValue* value = nullptr;
-        std::string field;
+        std::string_view parent;
+        std::string_view name;
+        std::string Field() const
+        {
+            return parent.empty() ? std::string(name) : std::string(parent) + "." + std::string(name);
+        }
     };
 
     /// The value for `name` in the current frame, marked as claimed; null value when absent.
