@@ -34,7 +34,6 @@ FieldReader::FieldReader(const ContentValue& object, Site site, std::initializer
 {
     Frame top;
     top.value = &object;
-    top.path = _site.typeName;
     if (object.IsObject()) {
         top.claimed.assign(object.Members().size(), false);
         for (std::size_t i = 0; i < object.Members().size(); ++i) {
@@ -75,22 +74,23 @@ FieldReader::Found FieldReader::Find(std::string_view name)
     if (frame.element) {
         return {frame.value, {}, frame.path};
     }
+    const std::string_view parent = PathOf(frame);
     if (!frame.value->IsObject()) {
-        return {nullptr, frame.path, name};
+        return {nullptr, parent, name};
     }
     const auto& members = frame.value->Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].first == name) {
             frame.claimed[i] = true;
-            return {&members[i].second, frame.path, name};
+            return {&members[i].second, parent, name};
         }
     }
-    return {nullptr, frame.path, name};
+    return {nullptr, parent, name};
 }
 
 void FieldReader::Fail(const std::string& field, const std::string& problem) const
 {
-    throw ContentError(_site.file, _site.objectPath, field, problem);
+    throw ContentError(std::string(_site.file), std::string(_site.objectPath), field, problem);
 }
 
 void FieldReader::CheckClaimed(const Frame& frame) const
@@ -101,7 +101,8 @@ void FieldReader::CheckClaimed(const Frame& frame) const
     const auto& members = frame.value->Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (!frame.claimed[i]) {
-            std::string field = frame.path.empty() ? members[i].first : frame.path + "." + members[i].first;
+            const std::string_view path = PathOf(frame);
+            std::string field = path.empty() ? members[i].first : std::string(path) + "." + members[i].first;
             Fail(field, "unknown field");
         }
     }
@@ -169,7 +170,7 @@ void FieldReader::Field(std::string_view name, float& value, FieldRange range)
     // Crossed bounds keep the lower one, like the editor's own clamp.
     value = value < range.min ? range.min : std::max(range.min, range.max);
     const auto text = [](float number) { return ContentValue(static_cast<double>(number)).Describe(); };
-    Log::Warning(ContentError::Format(_site.file, _site.objectPath, found.Field(),
+    Log::Warning(ContentError::Format(std::string(_site.file), std::string(_site.objectPath), found.Field(),
                                       found.value->Describe() + " is outside " + text(range.min) + " to " +
                                           text(range.max) + "; using " + text(value)));
 }

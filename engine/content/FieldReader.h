@@ -15,11 +15,12 @@ namespace Engine {
 /// the object leaves out keeps the value it had; a key no field claims is an error (see Finish).
 class FieldReader final : public FieldVisitor {
 public:
-    /// Where the object sits, for messages. `typeName` prefixes every field ("Game.X._speed").
+    /// Where the object sits, for messages. `typeName` prefixes every field ("Game.X._speed"). Views:
+    /// the texts must outlive the reader (they do wherever a reader lives in one scope, as everywhere).
     struct Site {
-        std::string file;
-        std::string objectPath;
-        std::string typeName;
+        std::string_view file;
+        std::string_view objectPath;
+        std::string_view typeName;
     };
 
     /// Called for each non-null reference; the caller resolves `path` once the whole tree is built.
@@ -65,6 +66,7 @@ private:
     // One JSON object being read (the entry, or a nested record), or one list element.
     struct Frame {
         const ContentValue* value = nullptr;
+        /// Empty for the top frame, whose fields take the site's type name in front.
         std::string path;
         bool element = false;
         std::vector<bool> claimed;
@@ -84,6 +86,8 @@ private:
 
     /// The value for `name` in the current frame, marked as claimed; null value when absent.
     Found Find(std::string_view name);
+    /// What the fields of `frame` are prefixed with.
+    std::string_view PathOf(const Frame& frame) const { return &frame == &_frames.front() ? _site.typeName : frame.path; }
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
     /// The number `found` holds as a float; ContentError when it is none or does not fit.
     float ReadFloat(const Found& found) const;

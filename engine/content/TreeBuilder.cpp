@@ -259,10 +259,16 @@ void TreeBuilder::AddComponents(SceneObject& object, const ContentValue& list, S
             }
             _world.SetEnabled(component, enabled->AsBool());
         }
+        // One pointer captured: the sink fits inside std::function, no allocation per component.
+        struct Holder {
+            TreeBuilder* builder;
+            Scope* scope;
+            SceneObject* object;
+        } holder{this, &scope, &object};
         FieldReader reader(entry, FieldReader::Site{scope.file, path, typeName}, {"type", "enabled"},
-                           [this, &scope, &object](const std::string& refPath, const ReferenceSlot& slot,
-                                                   const std::string& field) {
-                               _references.push_back(PendingReference{&scope, &object, refPath, slot, field});
+                           [&holder](const std::string& refPath, const ReferenceSlot& slot, const std::string& field) {
+                               holder.builder->_references.push_back(
+                                   PendingReference{holder.scope, holder.object, refPath, slot, field});
                            });
         component.Fields(reader);
         reader.Finish();
