@@ -175,6 +175,7 @@ int RunWindowed(const Options& options)
     runtime.AddSubsystem(renderer);
     Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
     Engine::Canvas::SetScreenSize(screen);
+    mouse.SetDrawableSize(window->Width(), window->Height());
     // A person is listening: mix for real (SDL falls back to its dummy driver without a sound card).
     runtime.Audio().UseSdl();
     try {
@@ -193,6 +194,7 @@ int RunWindowed(const Options& options)
         if (size.x != screen.x || size.y != screen.y) {
             screen = size;
             Engine::Canvas::SetScreenSize(screen);
+            mouse.SetDrawableSize(window->Width(), window->Height());
         }
         const auto now = Clock::now();
         runtime.Tick(std::chrono::duration<float>(now - last).count());

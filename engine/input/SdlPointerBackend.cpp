@@ -10,6 +10,12 @@ void SdlPointerBackend::SetWindowSize(int width, int height)
     _height = height;
 }
 
+void SdlPointerBackend::SetDrawableSize(int width, int height)
+{
+    _drawableWidth = width;
+    _drawableHeight = height;
+}
+
 void SdlPointerBackend::Press(float x, float yDown)
 {
     _sample.pressed = true;
@@ -20,7 +26,9 @@ void SdlPointerBackend::Press(float x, float yDown)
 void SdlPointerBackend::Move(float x, float yDown)
 {
     // SDL counts rows from the top; the game counts from the bottom.
-    _sample.position = {x, static_cast<float>(_height) - yDown};
+    const float scaleX = _drawableWidth > 0 && _width > 0 ? static_cast<float>(_drawableWidth) / _width : 1.0f;
+    const float scaleY = _drawableHeight > 0 && _height > 0 ? static_cast<float>(_drawableHeight) / _height : 1.0f;
+    _sample.position = {x * scaleX, (static_cast<float>(_height) - yDown) * scaleY};
 }
 
 void SdlPointerBackend::Release(float x, float yDown)

@@ -12,8 +12,12 @@ namespace Engine {
 /// top) and flip them so y grows upwards.
 class SdlPointerBackend final : public PointerBackend {
 public:
-    /// Window size in pixels: touches arrive as fractions of it, and y flips against its height.
+    /// Window size in SDL's window units: mouse positions arrive in them, and y flips against its height.
     void SetWindowSize(int width, int height);
+    /// Size of the drawable in pixels, what the frame and the UI are laid out in. On a high-density
+    /// display it is larger than the window size; the pointer reports drawable pixels, so clicks land
+    /// where things are drawn. Until set, it follows the window size.
+    void SetDrawableSize(int width, int height);
 
     /// Takes one SDL_Event (passed as a pointer so callers need no SDL header).
     void HandleEvent(const void* sdlEvent);
@@ -36,6 +40,8 @@ private:
     PointerSample _sample;
     int _width = 1080;
     int _height = 1920;
+    int _drawableWidth = 0;
+    int _drawableHeight = 0;
     bool _fingerDown = false;
     std::int64_t _finger = 0;
     bool _mouseDown = false;

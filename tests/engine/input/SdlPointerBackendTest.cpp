@@ -28,6 +28,19 @@ TEST_F(SdlPointerBackendTest, WindowRowsFlipSoADragUpIsPositive)
     EXPECT_TRUE(pointer.Up());
 }
 
+TEST_F(SdlPointerBackendTest, OnAHighDensityDisplayPositionsAreDrawablePixels)
+{
+    sdl.SetDrawableSize(800, 1600); // twice the window's units each way
+    sdl.OnMouseButton(true, 100, 700);
+    pointer.ReadInput();
+    EXPECT_EQ(pointer.Position(), (Vec2{200, 200}));
+    sdl.OnFingerDown(3, 0.5f, 0.25f); // ignored while the mouse is down
+    sdl.OnMouseButton(false, 100, 700);
+    sdl.OnFingerDown(4, 0.5f, 0.25f);
+    pointer.ReadInput();
+    EXPECT_EQ(pointer.Position(), (Vec2{400, 1200}));
+}
+
 TEST_F(SdlPointerBackendTest, OnlyTheFirstFingerDrivesThePointer)
 {
     sdl.OnFingerDown(7, 0.5f, 0.5f);
