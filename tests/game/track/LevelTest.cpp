@@ -338,11 +338,13 @@ TEST_F(LevelScene, ANewTrackOnlyAfterAFinishedRace)
     const auto first = Parts();
     level->ResetComponent();
     EXPECT_EQ(Parts(), first) << "a main menu that follows no race keeps the track";
+    // Handles taken while the old parts live: they must read null once the new track replaced them.
+    const std::vector<Engine::Handle<Game::LevelPart>> old(first.begin(), first.end());
     level->TriggerWin(Game::PlayerType::Player);
     level->ResetComponent();
     Frame(1);
-    for (const auto& old : first) {
-        EXPECT_EQ(Engine::Handle<Game::LevelPart>(old).Get(), nullptr);
+    for (const auto& part : old) {
+        EXPECT_EQ(part.Get(), nullptr);
     }
     EXPECT_EQ(Parts().size(), 4u);
 }
