@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <CLI/CLI.hpp>
 
 namespace App {
@@ -27,8 +30,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
                             ->check(CLI::Range(1, 100000000))
                             ->needs(screenshotOption);
+    // A scene is named, never pathed: the name must not reach files outside the content's scenes.
+    const CLI::Validator sceneName(
+        [](const std::string& name) -> std::string {
+            const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '_' || c == '-';
+            });
+            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + name + "'";
+        },
+        "NAME");
     cli.add_option("--scene", options.scene,
-                   "Start in this scene instead of booting the game, e.g. SpirelTest (no services run)");
+                   "Start in this scene instead of booting the game, e.g. SpirelTest (no services run)")
+        ->check(sceneName);
     cli.add_flag("--autoplay", options.autoplay,
                  "The autopilot plays through the screens with a scripted finger, as a person would");
     int races = 0;

@@ -73,8 +73,10 @@ void SpirelSettings::Fields(Engine::FieldVisitor& v)
     SettingsAsset::Fields(v);
     v.Field("_minStep", _minStep);
     v.Field("_maxStep", _maxStep);
-    v.Field("_fillPercentage", _fillPercentage);
-    v.Field("_pointsRatio", _pointsRatio);
+    // The editor keeps these in range; a hand-edited file past them would ask for a curve overrun or
+    // hundreds of thousands of rings, so the loader brings them back with a warning.
+    v.Field("_fillPercentage", _fillPercentage, Engine::FieldRange{0.0f, 1.0f});
+    v.Field("_pointsRatio", _pointsRatio, Engine::FieldRange{0.0f, 100.0f});
     v.Field("_animationTimeCurve", _animationTimeCurve);
     v.Field("_stepMovingDownPerRing", _stepMovingDownPerRing);
     v.Field("_heightMultPerRing", _heightMultPerRing);

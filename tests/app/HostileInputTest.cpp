@@ -172,6 +172,8 @@ const HostileCase Cases[] = {
      {"{s}/no/such/folder/shot.png"}},
     {"unknown scene", "--headless --frames 5 --scene NoSuchScene", Outcome::Refused,
      {"scenes/NoSuchScene.json", "no such scene file"}},
+    {"scene named by a path out of the content", "--headless --frames 5 --scene ../../etc/passwd", Outcome::Refused,
+     {"--scene", "only letters, digits"}},
     {"unknown flag", "--headless --no-such-flag", Outcome::Refused, {"--no-such-flag"}},
     {"stray argument", "--headless stray", Outcome::Refused, {"stray"}},
     // Settings outside the ranges the editor keeps them in: the game clamps where it reads them.
@@ -189,6 +191,9 @@ const HostileCase Cases[] = {
      {"game state MainMenu"}, false, {"_pointsRatio: 0"}},
     {"the most rings per unit of step the editor allows", "--headless --frames 120 --content-dir {s}/content",
      Outcome::Runs, {"game state MainMenu"}, false, {"_pointsRatio: 100"}},
+    {"rings per unit of step far past the editor range", "--headless --frames 120 --content-dir {s}/content",
+     Outcome::Runs, {"PlayerSpirelSettings.json", "_pointsRatio: 100000 is outside 0.0 to 100.0; using 100.0", "game state MainMenu"}, false,
+     {"_pointsRatio: 100000"}},
     {"negative ring radius", "--headless --frames 120 --content-dir {s}/content", Outcome::Runs,
      {"game state MainMenu"}, false, {"_ringRadius: -1"}},
 };
