@@ -6,7 +6,8 @@
 # Reports resident memory over the first and the last hundred races, sanitizer reports, engine log
 # errors, stuck races and exit codes; exits non-zero if any of those went wrong.
 # Usage: tools/soak.sh [races, default 1000]   (results under build/soak/; SOAK_PRESET=default for a
-# quick run without the sanitizers)
+# quick run without the sanitizers; SOAK_MEMORY_RACES sets the long run's share, SOAK_JOBS how many
+# level processes run side by side)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 races=${1:-1000}
@@ -24,7 +25,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 python3 - "$spirel" "$out" "$races" <<'EOF'
-import json, os, sqlite3, subprocess, sys, threading
+import concurrent.futures, json, os, sqlite3, subprocess, sys, threading
 
 spirel, out, races = sys.argv[1], sys.argv[2], int(sys.argv[3])
 levels = list(range(31))
@@ -67,16 +68,24 @@ def play(name, data_dir, count, seed):
         code = process.wait()
     return {"name": name, "data_dir": data_dir, "exit": code, "races": results, "summary": summary}
 
+# The long run is one process, so it sets the soak's length: SOAK_MEMORY_RACES (default half) keeps it
+# short enough, the level sweep plays the rest, SOAK_JOBS processes at a time.
+memory_races = min(races, int(os.environ.get("SOAK_MEMORY_RACES", races // 2)))
+jobs = max(1, int(os.environ.get("SOAK_JOBS", max(1, (os.cpu_count() or 2) // 2))))
+
 runs = []
+def level_run(level, per):
+    data_dir = os.path.join(out, f"level{level:02d}")
+    seed_store(data_dir, level)
+    return play(f"level{level:02d}", data_dir, per, 1000 + level)
+
 def levels_run():
-    per = -(-(races - races // 2) // len(levels))
-    for level in levels:
-        data_dir = os.path.join(out, f"level{level:02d}")
-        seed_store(data_dir, level)
-        runs.append(play(f"level{level:02d}", data_dir, per, 1000 + level))
+    per = -(-(races - memory_races) // len(levels))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        runs.extend(pool.map(lambda level: level_run(level, per), levels))
 
 def memory_run():
-    runs.append(play("memory", os.path.join(out, "memory"), races // 2, 1))
+    runs.append(play("memory", os.path.join(out, "memory"), memory_races, 1))
 
 threads = [threading.Thread(target=levels_run), threading.Thread(target=memory_run)]
 for thread in threads:
