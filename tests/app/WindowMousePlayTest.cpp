@@ -299,7 +299,9 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
         << "no window appeared" << context();
     ASSERT_FALSE(window.empty()) << "spirel ended before showing a window, wait status "
                                  << spirel.WaitForExit(0s).value_or(-1) << context();
-    EXPECT_NE(ReadFile(output).find("'x11' video driver"), std::string::npos) << context();
+    // The window shows before the game names its driver in the log, so the line may follow a moment later.
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(output).find("'x11' video driver") != std::string::npos; }, 30s))
+        << context();
 
     // The buttons sit bottom-centre, 460 reference units up, scaled by the smaller of the two ratios to
     // the 1080x1920 canvas; taken from the real window size so a different size still hits them.
