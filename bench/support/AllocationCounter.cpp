@@ -1,6 +1,6 @@
 #include "bench/support/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletMemory.h"
 
 #include <execinfo.h>
 
@@ -59,13 +59,17 @@ void* CountedAlloc(std::size_t size)
     throw std::bad_alloc();
 }
 
-void* BulletAlloc(std::size_t size) { return CountedAlloc(size); }
-void BulletFree(void* p) { std::free(p); }
+// Bullet's memory comes from the platform's block cache; only what reaches the heap from there counts.
+void CountBulletHeap(std::size_t)
+{
+    ++g_allocations;
+    Trace();
+}
 
 struct CountBulletAllocations {
     CountBulletAllocations()
     {
-        btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+        Engine::BulletMemory::SetHeapCounter(&CountBulletHeap);
         // The unwinder loads itself on first use; let it do so before anything is traced.
         void* frames[2];
         backtrace(frames, 2);

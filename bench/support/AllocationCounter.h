@@ -5,7 +5,8 @@
 
 namespace Bench {
 
-/// Heap allocations made so far by this process: C++ new and Bullet's own allocator, both counted.
+/// Heap allocations made so far by this process: C++ new and the requests Bullet's block cache passes on to
+/// the heap, both counted.
 /// Linking AllocationCounter.cpp into a suite replaces the global operator new to count them.
 std::size_t Allocations();
 

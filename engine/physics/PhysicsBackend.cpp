@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -38,6 +39,8 @@ struct PhysicsBackend::ColliderEntry {
     ProxyTag tag;
     btTransform local = btTransform::getIdentity();
     int child = -1;
+
+    void Reset() { *this = ColliderEntry{}; }
 };
 
 struct PhysicsBackend::BodyEntry {
@@ -57,6 +60,22 @@ struct PhysicsBackend::BodyEntry {
     Quat writtenRotation;
     btVector3 velocityBefore{0, 0, 0};
     btVector3 spinBefore{0, 0, 0};
+
+    /// Back to a fresh entry, keeping the lists' room: a slot taken again (a pooled ring's body coming
+    /// back) fills them without reaching the heap.
+    void Reset()
+    {
+        std::vector<int> keptSolids = std::move(solids);
+        std::vector<int> keptTriggers = std::move(triggers);
+        std::vector<int> keptJoined = std::move(joined);
+        *this = BodyEntry{};
+        keptSolids.clear();
+        keptTriggers.clear();
+        keptJoined.clear();
+        solids = std::move(keptSolids);
+        triggers = std::move(keptTriggers);
+        joined = std::move(keptJoined);
+    }
 };
 
 struct PhysicsBackend::JointEntry {
@@ -68,6 +87,8 @@ struct PhysicsBackend::JointEntry {
     bool settingsChanged = false;
     bool soft[3] = {false, false, false};
     float limit = 0.0f;
+
+    void Reset() { *this = JointEntry{}; }
 };
 
 namespace {
@@ -146,6 +167,10 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b)
 
 PhysicsBackend::PhysicsBackend() : _filter(*this)
 {
+    // Also what links the block cache in with the back-end: it puts itself in place at start-up.
+    if (!BulletMemory::Installed()) {
+        Log::Error("Bullet's block cache is not in place: colliders switching on and off will reach the heap");
+    }
     _matrix.fill(0xFFFFFFFFu);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
@@ -213,7 +238,7 @@ int TakeSlot(std::vector<std::unique_ptr<Entry>>& entries, std::vector<int>& fre
     if (!free.empty()) {
         const int slot = free.back();
         free.pop_back();
-        *entries[static_cast<std::size_t>(slot)] = Entry{};
+        entries[static_cast<std::size_t>(slot)]->Reset();
         return slot;
     }
     entries.push_back(std::make_unique<Entry>());
@@ -530,7 +555,7 @@ void PhysicsBackend::ProcessBody(int slot)
             std::erase(_refresh, static_cast<btCollisionObject*>(b.body.get()));
             _world->removeRigidBody(b.body.get());
         }
-        b = BodyEntry{};
+        b.Reset();
         _freeBodies.push_back(slot);
         return;
     }
@@ -556,7 +581,9 @@ void PhysicsBackend::ProcessBody(int slot)
         }
         _world->addRigidBody(b.body.get());
         // Colliders already on this object or below it move over from wherever they were.
-        for (Collider* c : rb.GetSceneObject().GetComponentsInChildren<Collider>()) {
+        _colliderWalk.clear();
+        GatherColliders(rb.GetSceneObject(), _colliderWalk);
+        for (Collider* c : _colliderWalk) {
             if (c->_slot >= 0 && _colliders[static_cast<std::size_t>(c->_slot)]->collider == c) {
                 MarkCollider(c->_slot);
             }
@@ -629,6 +656,24 @@ void PhysicsBackend::UpdateBodyTag(BodyEntry& b)
     }
 }
 
+void PhysicsBackend::GatherColliders(const SceneObject& object, std::vector<Collider*>& out)
+{
+    // The order GetComponentsInChildren gives (own first, then children depth first, active only),
+    // into a list kept for reuse.
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+            out.push_back(collider);
+        }
+    }
+    const Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+        GatherColliders(t.GetChild(i).GetSceneObject(), out);
+    }
+}
+
 int PhysicsBackend::FindBody(const Collider& collider) const
 {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
@@ -647,7 +692,7 @@ void PhysicsBackend::ProcessCollider(int slot)
     c.queued = false;
     Detach(slot);
     if (!c.collider) {
-        c = ColliderEntry{};
+        c.Reset();
         _freeColliders.push_back(slot);
         return;
     }
@@ -786,7 +831,7 @@ void PhysicsBackend::ProcessJoint(int slot)
     e.queued = false;
     if (!e.joint) {
         TearDownJoint(e);
-        e = JointEntry{};
+        e.Reset();
         _freeJoints.push_back(slot);
         return;
     }

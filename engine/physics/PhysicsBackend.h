@@ -24,6 +24,7 @@ namespace Engine {
 class Collider;
 class ConfigurableJoint;
 class Rigidbody;
+class SceneObject;
 class Transform;
 
 class PhysicsBackend {
@@ -110,6 +111,7 @@ private:
     void GatherContacts();
 
     int FindBody(const Collider& collider) const;
+    static void GatherColliders(const SceneObject& object, std::vector<Collider*>& out);
     bool Registered(const Rigidbody& body) const;
     btTransform LocalPose(const Collider& collider, const BodyEntry& body) const;
     std::uint32_t LayerBit(int layer) const { return std::uint32_t{1} << layer; }
@@ -136,6 +138,7 @@ private:
     std::vector<int> _dirtyColliders, _dirtyBodies, _dirtyJoints, _rebuildBodies;
     std::vector<btCollisionObject*> _refresh;
     std::vector<BuiltShape> _retiredShapes;
+    std::vector<Collider*> _colliderWalk; // scratch for ProcessBody
     bool _pending = false;
     std::uint32_t _nextToken = 1;
 
