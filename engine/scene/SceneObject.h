@@ -52,6 +52,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    /// The same into `found`, emptied first, so a kept or borrowed list is reused.
+    template <class T>
+    void GetComponents(std::vector<T*>& found) const;
     /// This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -103,12 +106,19 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const
 {
     std::vector<T*> found;
+    GetComponents(found);
+    return found;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& found) const
+{
+    found.clear();
     for (const auto& c : _components) {
         if (auto* t = dynamic_cast<T*>(c.get())) {
             found.push_back(t);
         }
     }
-    return found;
 }
 
 template <class T>

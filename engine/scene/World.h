@@ -56,6 +56,10 @@ public:
     /// Every component implementing T on objects active in hierarchy in loaded scenes; a fresh list.
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
+    /// The same search into `found`, emptied first: a list kept or borrowed by the caller (SnapshotList)
+    /// allocates nothing once it has grown.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found) const;
 
     RoutineScheduler& Routines() { return _routines; }
 
@@ -114,6 +118,14 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType() const
 {
     std::vector<T*> found;
+    FindObjectsOfType(found);
+    return found;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& found) const
+{
+    found.clear();
     for (Component* c : _components) {
         if (!c || c->_destroyed) {
             continue;
@@ -126,7 +138,6 @@ std::vector<T*> World::FindObjectsOfType() const
             found.push_back(t);
         }
     }
-    return found;
 }
 
 /// Shorthands on the current world.
@@ -134,6 +145,11 @@ template <class T>
 std::vector<T*> FindObjectsOfType()
 {
     return World::Current().FindObjectsOfType<T>();
+}
+template <class T>
+void FindObjectsOfType(std::vector<T*>& found)
+{
+    World::Current().FindObjectsOfType(found);
 }
 void Destroy(SceneObject& object);
 void Destroy(Component& component);

@@ -143,6 +143,31 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjectsButKeepsDisabledCompo
     EXPECT_EQ(found, (std::vector<Role*>{&a, &d, &p}));
 }
 
+TEST_F(LifecycleTest, FindObjectsOfTypeIntoAListEmptiesItAndFindsWhatTheFreshListFinds)
+{
+    SceneObject& first = SceneObject::Create("First");
+    first.AddComponent<RoleHolder>();
+    SceneObject& inactive = SceneObject::Create("Inactive");
+    inactive.AddComponent<RoleHolder>();
+    inactive.SetActive(false);
+    SceneObject& last = SceneObject::Create("Last");
+    last.AddComponent<RoleHolder>();
+    last.AddComponent<RoleHolder>();
+
+    Role stale;
+    std::vector<Role*> list(8, &stale);
+    Role* const* storage = list.data();
+    Engine::FindObjectsOfType(list);
+    EXPECT_EQ(list, Engine::FindObjectsOfType<Role>());
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.data(), storage); // the list's own storage, not a new one
+
+    std::vector<RoleHolder*> own(4, nullptr);
+    last.GetComponents(own);
+    EXPECT_EQ(own, last.GetComponents<RoleHolder>());
+    EXPECT_EQ(own.size(), 2u);
+}
+
 TEST_F(LifecycleTest, PersistentObjectsSurviveUnloadingTheActiveScene)
 {
     SceneObject& keep = SceneObject::Create("Keep");
