@@ -46,7 +46,7 @@ void GameManager::SetGameState(Game::GameState state)
 {
     switch (state) {
     case GameState::MainMenu:
-        for (IResettable* resettable : GetObjectsOfType<IResettable>()) {
+        for (IResettable* resettable : BorrowObjectsOfType<IResettable>()) {
             resettable->ResetComponent();
         }
         break;
@@ -79,7 +79,7 @@ void GameManager::EnterGameplay()
     if (AnalyticsManager* reporter = Reporter("level_start")) {
         reporter->SendLevelStartedEventAppMetrica(PlayerData::Level(), PlayerData::LevelCount());
     }
-    for (ILaunchable* launchable : GetObjectsOfType<ILaunchable>()) {
+    for (ILaunchable* launchable : BorrowObjectsOfType<ILaunchable>()) {
         launchable->Launch();
     }
 }
@@ -87,7 +87,7 @@ void GameManager::EnterGameplay()
 void GameManager::EnterLose()
 {
     ReportLevelFinished(LevelResult::lose, LevelTimeSeconds(Clock::now() - _dateTimeLevelStart));
-    for (IFailChecker* checker : GetObjectsOfType<IFailChecker>()) {
+    for (IFailChecker* checker : BorrowObjectsOfType<IFailChecker>()) {
         checker->TriggerFail(PlayerType::Player);
     }
 }
@@ -96,7 +96,7 @@ void GameManager::EnterWin()
 {
     // Level is raised only later, by the level's TriggerWin, so this reports the level just played.
     ReportLevelFinished(LevelResult::win, LevelTimeSeconds(Clock::now() - _dateTimeLevelStart));
-    for (IWinChecker* checker : GetObjectsOfType<IWinChecker>()) {
+    for (IWinChecker* checker : BorrowObjectsOfType<IWinChecker>()) {
         checker->TriggerWin(PlayerType::Player);
     }
 }

@@ -3,6 +3,7 @@
 #include "flow/GameState.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SnapshotList.h"
 #include "engine/scene/World.h"
 
 #include <chrono>
@@ -32,6 +33,13 @@ public:
     static std::vector<T*> GetObjectsOfType()
     {
         return Engine::FindObjectsOfType<T>();
+    }
+    /// The same objects in the same order, in a list lent for the caller's loop: dispatches during a
+    /// race allocate nothing once the lists have grown. A dispatch inside the loop borrows its own.
+    template <class T>
+    static Engine::SnapshotList<T*> BorrowObjectsOfType()
+    {
+        return Engine::SnapshotList<T*>([](std::vector<T*>& list) { Engine::FindObjectsOfType(list); });
     }
 
     /// The seconds component of a level's duration: whole seconds modulo 60 (75 s reports 15).

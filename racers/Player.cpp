@@ -210,7 +210,7 @@ void Player::OpenBonusSection(Engine::SceneObject& other, SpirelRing& ring)
     PlayerBase::OpenBonusSection(other, ring);
     // Also on a repeated contact: the stored state is simply overwritten, which has no entry actions.
     EnterState(GameState::BonusSection);
-    for (IBonusSectionTracker* tracker : GameManager::GetObjectsOfType<IBonusSectionTracker>()) {
+    for (IBonusSectionTracker* tracker : GameManager::BorrowObjectsOfType<IBonusSectionTracker>()) {
         tracker->ActivateBonusSection();
     }
 }

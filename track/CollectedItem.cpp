@@ -3,6 +3,7 @@
 #include "engine/content/EnumNames.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/SnapshotList.h"
 #include "flow/GameManager.h"
 #include "flow/ICollectedItemsPicker.h"
 #include "spirel/SpirelRingCollider.h"
@@ -56,13 +57,15 @@ void CollectedItem::CallCollectAction(PlayerType playerType)
     const CollectedItemsReceiver receiver =
         playerType == PlayerType::Bot ? CollectedItemsReceiver::Bot : CollectedItemsReceiver::Player;
     // Filtered first, then called: a picker reacting to the pickup cannot change who else hears of it.
-    std::vector<std::pair<ICollectedItemsPicker*, CollectedItemsReceiver>> pickers;
-    for (ICollectedItemsPicker* picker : GameManager::GetObjectsOfType<ICollectedItemsPicker>()) {
-        const CollectedItemsReceiver own = picker->GetCollectedItemsReceiver();
-        if (own == receiver || own == CollectedItemsReceiver::None) {
-            pickers.emplace_back(picker, own);
+    using Picker = std::pair<ICollectedItemsPicker*, CollectedItemsReceiver>;
+    const Engine::SnapshotList<Picker> pickers([receiver](std::vector<Picker>& list) {
+        for (ICollectedItemsPicker* picker : GameManager::BorrowObjectsOfType<ICollectedItemsPicker>()) {
+            const CollectedItemsReceiver own = picker->GetCollectedItemsReceiver();
+            if (own == receiver || own == CollectedItemsReceiver::None) {
+                list.emplace_back(picker, own);
+            }
         }
-    }
+    });
     for (auto [picker, own] : pickers) {
         if (own == receiver) {
             picker->PickItem(_collectedItemType);

@@ -110,7 +110,7 @@ int Level::LimitRun(int drawn, int previous, int& repeats, int count)
 void Level::ResetComponent()
 {
     _levelProgressTrackers.clear();
-    for (ILevelProgressTracker* tracker : GameManager::GetObjectsOfType<ILevelProgressTracker>()) {
+    for (ILevelProgressTracker* tracker : GameManager::BorrowObjectsOfType<ILevelProgressTracker>()) {
         _levelProgressTrackers.emplace_back(tracker, dynamic_cast<const Engine::Object*>(tracker));
     }
     _playerLevelProgress = 0.0f;
