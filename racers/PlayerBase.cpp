@@ -353,10 +353,20 @@ void PlayerBase::ChangeStep(bool useAnimation, float step)
         return;
     }
     _stepChangeTween = DelayedRealCall(_delayBeforeStepChangeAnimation, [this, step] {
-        const std::shared_ptr<Game::SpirelSettings> settings = _spirelSettings;
+        Game::SpirelSettings* settings = _spirelSettings.get();
+        if (!settings) {
+            return;
+        }
         const Engine::Handle<PlayerBase> self(this);
+        // Two plain pointers fit the callback's inline buffer, so a step change allocates nothing. The
+        // link runs before every update, so `this` is alive there; the settings are used only while the
+        // player still holds them, which keeps them alive too.
         _stepChangeTween = Engine::Tweens::To(settings->CurrentStep(), step, _stepChangeDuration,
-                                              [settings](float value) { settings->ChangeCurrentStep(value); });
+                                              [this, settings](float value) {
+                                                  if (_spirelSettings.get() == settings) {
+                                                      settings->ChangeCurrentStep(value);
+                                                  }
+                                              });
         _stepChangeTween.SetLink([self] { return static_cast<bool>(self); });
     });
 }
