@@ -9,8 +9,10 @@ CanvasGroup::State CanvasGroup::Effective(const SceneObject& object)
 {
     State state;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        for (const CanvasGroup* group : t->GetSceneObject().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) {
+        // In place rather than through a list: only flags are read, and touches ask this every frame.
+        for (const auto& component : t->GetSceneObject().Components()) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (!group || !group->Enabled()) {
                 continue;
             }
             state.alpha *= group->_alpha;

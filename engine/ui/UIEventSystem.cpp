@@ -2,6 +2,7 @@
 
 #include "engine/input/PointerInput.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SnapshotList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,30 +11,31 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace Engine {
 
 namespace {
 
-bool CatchesTouches(const SceneObject& object)
+/// Whether a component of type T on `object` passes `test`. Walks the components in place: the tests
+/// only read flags, so no list is needed and a raycast allocates nothing.
+template <class T, class Test>
+bool AnyComponent(const SceneObject& object, Test&& test)
 {
-    for (const Image* image : object.GetComponents<Image>()) {
-        if (image->IsActiveAndEnabled() && image->RaycastTarget()) {
-            return true;
-        }
-    }
-    for (const Text* text : object.GetComponents<Text>()) {
-        if (text->IsActiveAndEnabled() && text->RaycastTarget()) {
-            return true;
-        }
-    }
-    for (const Selectable* control : object.GetComponents<Selectable>()) {
-        if (control->IsActiveAndEnabled()) {
+    for (const auto& component : object.Components()) {
+        if (const auto* t = dynamic_cast<const T*>(component.get()); t && test(*t)) {
             return true;
         }
     }
     return false;
+}
+
+bool CatchesTouches(const SceneObject& object)
+{
+    return AnyComponent<Image>(object, [](const Image& image) { return image.IsActiveAndEnabled() && image.RaycastTarget(); }) ||
+           AnyComponent<Text>(object, [](const Text& text) { return text.IsActiveAndEnabled() && text.RaycastTarget(); }) ||
+           AnyComponent<Selectable>(object, [](const Selectable& control) { return control.IsActiveAndEnabled(); });
 }
 
 // Depth-first in drawing order, so the last hit is the topmost.
@@ -63,14 +65,20 @@ void Walk(SceneObject& object, Vec2 screen, SceneObject*& topmost)
 
 SceneObject* UIEventSystem::RaycastObject(Vec2 screen)
 {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-        if (canvas->IsActiveAndEnabled()) {
-            canvases.push_back(canvas);
+    const SnapshotList<Canvas*> canvases([](std::vector<Canvas*>& list) {
+        FindObjectsOfType(list);
+        std::erase_if(list, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
+        // Stable by sort order, as an insertion sort: a handful of canvases, and no scratch buffer to
+        // allocate the way std::stable_sort does.
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            Canvas* canvas = list[i];
+            std::size_t j = i;
+            for (; j > 0 && canvas->SortOrder() < list[j - 1]->SortOrder(); --j) {
+                list[j] = list[j - 1];
+            }
+            list[j] = canvas;
         }
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    });
     SceneObject* topmost = nullptr;
     for (Canvas* canvas : canvases) {
         Walk(canvas->GetSceneObject(), screen, topmost);
@@ -82,8 +90,9 @@ Selectable* UIEventSystem::RaycastControl(Vec2 screen)
 {
     SceneObject* hit = RaycastObject(screen);
     for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
-        for (Selectable* control : t->GetSceneObject().GetComponents<Selectable>()) {
-            if (control->IsActiveAndEnabled()) {
+        for (const auto& component : t->GetSceneObject().Components()) {
+            auto* control = dynamic_cast<Selectable*>(component.get());
+            if (control && control->IsActiveAndEnabled()) {
                 return control->IsInteractableNow() ? control : nullptr;
             }
         }
