@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -30,11 +34,56 @@ void ForEachChildEffect(const SceneObject& object, F&& f)
     }
 }
 
+/// Particle buffers of effects that are gone, handed to effects that play for the first time. Rings
+/// and gems are made afresh from templates at every respawn and level part, so without this each new
+/// effect's first Play would allocate its buffer. Main thread only, like the world. Never destroyed:
+/// effects owned by statics may give their buffers back during exit.
+class RecycledBuffers {
+public:
+    static RecycledBuffers& Shared()
+    {
+        static auto* shared = new RecycledBuffers();
+        return *shared;
+    }
+
+    void Give(std::vector<Particle>&& buffer)
+    {
+        if (buffer.capacity() == 0 || _buffers.size() >= MaxKept) {
+            return;
+        }
+        buffer.clear();
+        _buffers.push_back(std::move(buffer));
+    }
+
+    /// The most recently given buffer holding at least `capacity` particles, empty; none when no
+    /// kept buffer is big enough.
+    std::optional<std::vector<Particle>> Take(std::size_t capacity)
+    {
+        for (std::size_t i = _buffers.size(); i-- > 0;) {
+            if (_buffers[i].capacity() >= capacity) {
+                std::vector<Particle> buffer = std::move(_buffers[i]);
+                _buffers.erase(_buffers.begin() + static_cast<std::ptrdiff_t>(i));
+                return buffer;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Enough for every ring of both racers and a level's gems; a bound, so a burst of destroyed
+    // effects cannot pin memory for the rest of the run.
+    static constexpr std::size_t MaxKept = 256;
+
+    RecycledBuffers() { _buffers.reserve(MaxKept); }
+
+    std::vector<std::vector<Particle>> _buffers;
+};
+
 } // namespace
 
 ParticleEffect::ParticleEffect() = default;
 
-ParticleEffect::~ParticleEffect() = default;
+ParticleEffect::~ParticleEffect() { RecycledBuffers::Shared().Give(std::move(_particles)); }
 
 void ParticleEffect::Fields(FieldVisitor& v)
 {
@@ -95,6 +144,12 @@ void ParticleEffect::PlaySelf()
     }
     // The one place the buffer may grow, so frames never allocate.
     _capacity = static_cast<std::size_t>(std::max(_settings.maxParticles, 0));
+    if (_particles.capacity() < _capacity) {
+        if (auto recycled = RecycledBuffers::Shared().Take(_capacity)) {
+            recycled->assign(_particles.begin(), _particles.end()); // the live ones stay
+            RecycledBuffers::Shared().Give(std::exchange(_particles, std::move(*recycled)));
+        }
+    }
     _particles.reserve(_capacity);
     _emitting = true;
     _elapsed = 0.0f;

@@ -217,5 +217,67 @@ TEST_F(ParticleEffectTest, FullBufferHoldsEmissionAndDeactivationClears)
     EXPECT_FALSE(effect.IsPlaying()) << "an inactive effect does not play";
 }
 
+// Buffers are shared by every effect of the process, so these use sizes no other test plays with:
+// what earlier tests left for reuse is too small to stand in.
+TEST_F(ParticleEffectTest, AGoneEffectsBufferServesTheNextFirstPlayThatFitsInIt)
+{
+    ParticleSettings s;
+    s.burst = 3;
+    s.rate = 0;
+    s.lifetime = 5.0f;
+    s.maxParticles = 5000;
+    ParticleEffect& gone = MakeEffect(s);
+    gone.Play();
+    const Particle* buffer = gone.Particles().data();
+    Destroy(gone.GetSceneObject());
+    Run(1); // memory is released at the end of the frame
+
+    s.maxParticles = 5001; // too big for it: a buffer of its own
+    ParticleEffect& bigger = MakeEffect(s);
+    bigger.Play();
+    EXPECT_NE(bigger.Particles().data(), buffer);
+
+    s.maxParticles = 12;
+    s.burst = 20;
+    ParticleEffect& next = MakeEffect(s);
+    next.Play();
+    EXPECT_EQ(next.Particles().data(), buffer);
+    EXPECT_EQ(next.Particles().size(), 12u) << "the effect's own bound holds, not the buffer's room";
+}
+
+TEST_F(ParticleEffectTest, APlayThatNeedsMoreRoomKeepsTheLiveParticles)
+{
+    ParticleSettings s;
+    s.burst = 4;
+    s.rate = 0;
+    s.duration = 0.05f;
+    s.lifetime = 5.0f;
+    s.maxParticles = 4;
+    ParticleEffect& effect = MakeEffect(s);
+    effect.Play();
+    Run(10); // the cycle ends, the four live on
+    ASSERT_FALSE(effect.IsEmitting());
+    ASSERT_GT(effect.Particles()[0].age, 0.0f);
+
+    // A roomier buffer waiting for reuse is taken over; the live particles move into it.
+    ParticleSettings roomy = s;
+    roomy.maxParticles = 7500;
+    ParticleEffect& other = MakeEffect(roomy);
+    other.Play();
+    const Particle* buffer = other.Particles().data();
+    Destroy(other.GetSceneObject());
+    Run(1);
+
+    effect.Settings().maxParticles = 7000; // more than any buffer other tests leave
+    effect.Play();
+    EXPECT_EQ(effect.Particles().data(), buffer);
+    ASSERT_EQ(effect.Particles().size(), 8u);
+    int aged = 0;
+    for (const Particle& p : effect.Particles()) {
+        aged += p.age > 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(aged, 4);
+}
+
 } // namespace
 } // namespace Engine
