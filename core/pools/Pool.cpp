@@ -5,6 +5,7 @@
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Instantiate.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SnapshotList.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -131,7 +132,9 @@ bool Pool::ReturnItem(Engine::ObjectId id)
 
 void Pool::ReturnAll()
 {
-    const ItemList handedOut = _activeItemsList;
+    // Walks a lent copy, as returning edits the list; once the lists have grown this allocates nothing.
+    const Engine::SnapshotList<Engine::Handle<Engine::SceneObject>> handedOut(
+        [this](ItemList& list) { list = _activeItemsList; });
     for (const auto& handle : handedOut) {
         ReturnItem(handle.Id());
     }
@@ -157,7 +160,8 @@ bool Pool::RemoveItem(Engine::ObjectId id)
 
 void Pool::RemoveAll()
 {
-    const ItemList all = _allItemsList;
+    // A respawn drops every ring this way; the lent copy keeps it from allocating.
+    const Engine::SnapshotList<Engine::Handle<Engine::SceneObject>> all([this](ItemList& list) { list = _allItemsList; });
     for (const auto& handle : all) {
         RemoveItem(handle.Id());
     }
