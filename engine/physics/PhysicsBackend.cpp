@@ -61,6 +61,16 @@ struct PhysicsBackend::BodyEntry {
     btVector3 velocityBefore{0, 0, 0};
     btVector3 spinBefore{0, 0, 0};
 
+    /// A new slot starts with room for a usual body (a ring: one solid, one trigger, two neighbours), so
+    /// its first use in a race does not grow the lists step by step.
+    void Reserve()
+    {
+        constexpr std::size_t Room = 4;
+        solids.reserve(Room);
+        triggers.reserve(Room);
+        joined.reserve(Room);
+    }
+
     /// Back to a fresh entry, keeping the lists' room: a slot taken again (a pooled ring's body coming
     /// back) fills them without reaching the heap.
     void Reset()
@@ -242,6 +252,9 @@ int TakeSlot(std::vector<std::unique_ptr<Entry>>& entries, std::vector<int>& fre
         return slot;
     }
     entries.push_back(std::make_unique<Entry>());
+    if constexpr (requires(Entry& e) { e.Reserve(); }) {
+        entries.back()->Reserve();
+    }
     return static_cast<int>(entries.size() - 1);
 }
 
