@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/HostLookup.h"
 
+#include <optional>
 #include <string>
 
 namespace Nimbra {
@@ -48,32 +49,33 @@ void NetworkManager::SetHasConnection(bool hasConnection)
 
 Engine::FrameRoutine NetworkManager::CheckCycles()
 {
-    // One routine loops over the checks, so two can never overlap.
+    // One routine loops over the checks, so two can never overlap. The look-up and the ping live as
+    // long as the routine, so their workers serve every check instead of one thread per check.
+    Engine::HostLookup lookup;
+    std::optional<Engine::Ping> ping;
     for (;;) {
         const Probe probe = CurrentProbe();
 
         // The look-up runs on a worker: a dead network can keep the resolver busy for seconds.
         std::string address;
-        {
-            Engine::HostLookup lookup;
-            lookup.Start(probe.settings.probeHost, probe.settings.timeoutMs);
-            co_await Engine::WaitUntil([&lookup] { return lookup.IsDone(); });
-            if (lookup.Succeeded())
-                address = lookup.Address();
-            else
-                Engine::Log::Error("Connectivity check: could not resolve '" + probe.settings.probeHost + "'");
-        }
+        lookup.Start(probe.settings.probeHost, probe.settings.timeoutMs);
+        co_await Engine::WaitUntil([&lookup] { return lookup.IsDone(); });
+        if (lookup.Succeeded())
+            address = lookup.Address();
+        else
+            Engine::Log::Error("Connectivity check: could not resolve '" + probe.settings.probeHost + "'");
 
         if (address.empty()) {
             SetHasConnection(false);
         } else {
-            Engine::Ping ping(probe.settings.probePort, probe.method);
-            ping.Start(address, PingWorkerTimeoutMs);
+            if (!ping || ping->TcpPort() != probe.settings.probePort || ping->Method() != probe.method)
+                ping.emplace(probe.settings.probePort, probe.method); // a new probe: a ping of its kind
+            ping->Start(address, PingWorkerTimeoutMs);
             const double started = Engine::Time::UnscaledTimeSinceStart();
-            while (!ping.IsDone() && (Engine::Time::UnscaledTimeSinceStart() - started) * 1000.0 <= PingTimeoutMs)
+            while (!ping->IsDone() && (Engine::Time::UnscaledTimeSinceStart() - started) * 1000.0 <= PingTimeoutMs)
                 co_await Engine::NextFrame();
             // Only an answer counts: a refused, failed or timed-out ping all mean no connection.
-            SetHasConnection(ping.Succeeded());
+            SetHasConnection(ping->Succeeded());
         }
 
         co_await Engine::RealSeconds(SecondsBetweenChecks);

@@ -29,32 +29,61 @@ HostLookup::HostLookup(Resolver resolver) : resolver_(std::move(resolver)) {}
 
 HostLookup::~HostLookup()
 {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true; // a job already posted still runs first
+    }
+    wake_.notify_one();
     if (worker_.joinable())
         worker_.join();
 }
 
 void HostLookup::Start(std::string host, int timeoutMs)
 {
-    if (worker_.joinable())
-        worker_.join();
-    {
-        std::lock_guard lock(mutex_);
-        started_ = true;
-        done_ = false;
-        succeeded_ = false;
-        address_.clear();
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !running_; });
+    started_ = true;
+    done_ = false;
+    succeeded_ = false;
+    address_.clear();
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    host_ = std::move(host);
+    pending_ = true;
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { Work(); });
+        } catch (...) {
+            pending_ = false; // no worker: the look-up fails at its deadline, and the next Start may retry
+            throw;
+        }
     }
-    worker_ = std::thread([this, host = std::move(host)] {
-        std::optional<std::string> address = resolver_(host);
-        std::lock_guard lock(mutex_);
+    lock.unlock();
+    wake_.notify_one();
+}
+
+void HostLookup::Work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || quit_; });
+        if (!pending_)
+            return;
+        pending_ = false;
+        running_ = true;
+        lock.unlock();
+        std::optional<std::string> address = resolver_(host_);
+        lock.lock();
+        running_ = false;
         SettleLocked();
-        if (done_)
-            return; // timed out already: a late answer must not flip a reported failure
-        done_ = true;
-        succeeded_ = address.has_value();
-        address_ = address.value_or(std::string());
-    });
+        // Timed out already: a late answer must not flip a reported failure.
+        if (!done_) {
+            done_ = true;
+            succeeded_ = address.has_value();
+            if (address)
+                address_ = *address;
+        }
+        idle_.notify_all();
+    }
 }
 
 void HostLookup::SettleLocked() const

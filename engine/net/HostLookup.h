@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -10,7 +11,8 @@
 namespace Engine {
 
 /// Resolves a host name to an IPv4 address on a worker thread, so the game never waits on DNS.
-/// Poll IsDone from the game thread.
+/// Poll IsDone from the game thread. The worker is started by the first Start and kept for the next
+/// ones, so a monitor that looks up again and again makes no thread (and no allocation) per look-up.
 class HostLookup {
 public:
     /// Blocking name-to-address step; nullopt when the name does not resolve.
@@ -40,11 +42,19 @@ public:
     static std::optional<std::string> ResolveIPv4(const std::string& host);
 
 private:
+    void Work();
     void SettleLocked() const;
 
     Resolver resolver_;
     std::thread worker_;
     mutable std::mutex mutex_;
+    std::condition_variable wake_; // a job was posted, or the end
+    std::condition_variable idle_; // the job ran
+    bool pending_ = false;
+    bool running_ = false;
+    bool quit_ = false;
+    // Written by Start only while no job is pending or running, so the worker reads it unlocked.
+    std::string host_;
     mutable bool done_ = false;
     bool succeeded_ = false;
     bool started_ = false;

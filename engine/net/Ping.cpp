@@ -131,26 +131,67 @@ std::string PingGroupRange()
 
 Ping::Ping(std::uint16_t tcpPort, PingMethod method) : tcpPort_(tcpPort), method_(method) {}
 
-Ping::~Ping() { Stop(); }
+Ping::~Ping()
+{
+    Stop();
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable())
+        worker_.join();
+}
 
 void Ping::Stop()
 {
-    if (!worker_.joinable())
+    std::unique_lock lock(mutex_);
+    if (!pending_ && !running_)
         return;
     stopping_.store(true, std::memory_order_relaxed);
-    worker_.join();
+    idle_.wait(lock, [this] { return !pending_ && !running_; });
     stopping_.store(false, std::memory_order_relaxed);
 }
 
 void Ping::Start(std::string ipv4Address, int timeoutMs)
 {
     Stop();
+    std::unique_lock lock(mutex_);
     done_.store(false, std::memory_order_relaxed);
     elapsedMs_.store(-1, std::memory_order_relaxed);
-    worker_ = std::thread([this, address = std::move(ipv4Address), timeoutMs] { Run(address, timeoutMs); });
+    address_ = std::move(ipv4Address);
+    timeoutMs_ = timeoutMs;
+    pending_ = true;
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { Work(); });
+        } catch (...) {
+            pending_ = false;
+            throw;
+        }
+    }
+    lock.unlock();
+    wake_.notify_one();
 }
 
-void Ping::Run(std::string address, int timeoutMs)
+void Ping::Work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || quit_; });
+        if (!pending_)
+            return;
+        pending_ = false;
+        running_ = true;
+        lock.unlock();
+        Run(address_, timeoutMs_);
+        lock.lock();
+        running_ = false;
+        idle_.notify_all();
+    }
+}
+
+void Ping::Run(const std::string& address, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     sockaddr_in to{};

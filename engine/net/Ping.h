@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,8 @@ enum class PingMethod {
 
 /// One round trip to an IPv4 address on a worker thread, with a done flag and the elapsed time:
 /// an unprivileged ICMP echo (no raw sockets, no root), or a TCP connect where the OS refuses those.
+/// The worker is started by the first Start and kept for the next ones, so a monitor that pings again
+/// and again makes no thread (and no allocation) per ping.
 class Ping {
 public:
     /// tcpPort is used by TcpConnect and by Automatic when it falls back.
@@ -35,6 +39,9 @@ public:
     /// Whole milliseconds from sending to the answer (0 on loopback); -1 until done, on failure and on
     /// timeout.
     int ElapsedMilliseconds() const { return IsDone() ? elapsedMs_.load(std::memory_order_relaxed) : -1; }
+    /// As constructed.
+    std::uint16_t TcpPort() const { return tcpPort_; }
+    PingMethod Method() const { return method_; }
     /// The method the last ping went by, Automatic resolved to the one it picked.
     PingMethod MethodUsed() const { return used_.load(std::memory_order_relaxed); }
 
@@ -42,12 +49,23 @@ public:
     static bool EchoSocketsAllowed();
 
 private:
-    void Run(std::string address, int timeoutMs);
+    void Work();
+    void Run(const std::string& address, int timeoutMs);
+    /// Abandons the ping under way, if any, and waits until the worker is idle.
     void Stop();
 
     std::uint16_t tcpPort_;
     PingMethod method_;
     std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_; // a ping was posted, or the end
+    std::condition_variable idle_; // the ping ran
+    bool pending_ = false;
+    bool running_ = false;
+    bool quit_ = false;
+    // Written by Start only while the worker is idle, so the worker reads them unlocked.
+    std::string address_;
+    int timeoutMs_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> done_{false};
     std::atomic<int> elapsedMs_{-1};

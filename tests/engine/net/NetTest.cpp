@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -146,6 +147,27 @@ TEST(HostLookup, HungResolverCountsAsFailedAtTheTimeoutAndALateAnswerIsIgnored)
     EXPECT_EQ(lookup.Address(), "127.0.0.9");
 }
 
+TEST(HostLookup, EveryStartRunsOnTheOneWorkerAndAnswersAfresh)
+{
+    std::vector<std::thread::id> workers; // read only once each look-up is done
+    const std::vector<std::optional<std::string>> answers = {"127.0.0.2", std::nullopt, "127.0.0.3"};
+    HostLookup lookup([&](const std::string& host) -> std::optional<std::string> {
+        workers.push_back(std::this_thread::get_id());
+        return answers[static_cast<std::size_t>(host[0] - '0')];
+    });
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(i);
+        lookup.Start(std::to_string(i), 5000);
+        ASSERT_TRUE(WaitUntilDone(lookup));
+        EXPECT_EQ(lookup.Succeeded(), answers[i].has_value());
+        EXPECT_EQ(lookup.Address(), answers[i].value_or(""));
+    }
+    ASSERT_EQ(workers.size(), answers.size());
+    EXPECT_NE(workers[0], std::this_thread::get_id());
+    EXPECT_EQ(workers[1], workers[0]);
+    EXPECT_EQ(workers[2], workers[0]);
+}
+
 TEST(Ping, LoopbackAnswersWithAnElapsedTime)
 {
     const LoopbackPort listener(8);
@@ -172,6 +194,29 @@ TEST(Ping, AutomaticFallsBackToTcpOnlyWhereEchoSocketsAreRefused)
     echoOnly.Start("127.0.0.1", 5000);
     ASSERT_TRUE(WaitUntilDone(echoOnly));
     EXPECT_EQ(echoOnly.Succeeded(), Ping::EchoSocketsAllowed());
+}
+
+TEST(Ping, AStartAbandonsTheHangingPingAndEachStartAnswersAfresh)
+{
+    const LoopbackPort listener(8);
+    LoopbackPort full(0);
+    full.FillAcceptQueue();
+    Ping hanging(full.Port(), PingMethod::TcpConnect);
+    hanging.Start("127.0.0.1", 60000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(hanging.IsDone());
+    hanging.Start("not an address", 5000); // the hanging connect is given up within a slice
+    ASSERT_TRUE(WaitUntilDone(hanging));
+    EXPECT_FALSE(hanging.Succeeded());
+
+    Ping ping(listener.Port(), PingMethod::TcpConnect);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ping.Start("127.0.0.1", 5000);
+        ASSERT_TRUE(WaitUntilDone(ping));
+        EXPECT_TRUE(ping.Succeeded());
+        EXPECT_GE(ping.ElapsedMilliseconds(), 0);
+    }
 }
 
 TEST(Ping, RefusedUnansweredOrMalformedTargetsFail)
