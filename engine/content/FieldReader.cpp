@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,21 +30,47 @@ bool FitsFloat(const ContentValue& value)
 
 FieldReader::FieldReader(const ContentValue& object, Site site, std::initializer_list<std::string_view> reserved,
                          ReferenceSink sink)
-    : _site(std::move(site)), _sink(std::move(sink))
+    : _site(site), _sink(std::move(sink))
+{
+    Start(object, reserved);
+}
+
+FieldReader::FieldReader(const ContentValue& object, Site site, std::initializer_list<std::string_view> reserved,
+                         ReferenceTarget target, Scratch& scratch)
+    : _site(site), _target(target)
+{
+    if (!scratch.lent) {
+        scratch.lent = true;
+        _scratch = &scratch;
+    }
+    Start(object, reserved);
+}
+
+FieldReader::~FieldReader()
+{
+    // Cleared, not freed: the next reader starts from the room this one grew.
+    _scratch->frames.clear();
+    _scratch->claimed.clear();
+    _scratch->lent = false;
+}
+
+void FieldReader::Start(const ContentValue& object, std::initializer_list<std::string_view> reserved)
 {
     Frame top;
     top.value = &object;
-    if (object.IsObject()) {
-        top.claimed.assign(object.Members().size(), false);
-        for (std::size_t i = 0; i < object.Members().size(); ++i) {
-            for (std::string_view key : reserved) {
-                if (object.Members()[i].first == key) {
-                    top.claimed[i] = true;
-                }
+    _scratch->frames.push_back(top);
+    if (!object.IsObject()) {
+        return;
+    }
+    const auto& members = object.Members();
+    _scratch->claimed.resize(members.size(), 0);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::string_view key : reserved) {
+            if (members[i].first == key) {
+                _scratch->claimed[i] = 1;
             }
         }
     }
-    _frames.push_back(std::move(top));
 }
 
 std::string FieldReader::Expected(std::string_view what, const ContentValue& got)
@@ -70,22 +96,80 @@ bool FieldReader::ReadFloats(const ContentValue& value, float* out, std::size_t 
 
 FieldReader::Found FieldReader::Find(std::string_view name)
 {
-    Frame& frame = _frames.back();
-    if (frame.element) {
-        return {frame.value, {}, frame.path};
+    const std::size_t index = _scratch->frames.size() - 1;
+    const Frame& frame = _scratch->frames[index];
+    if (frame.element != std::string_view::npos) {
+        return {frame.value, index, name};
     }
-    const std::string_view parent = PathOf(frame);
     if (!frame.value->IsObject()) {
-        return {nullptr, parent, name};
+        return {nullptr, index, name};
     }
     const auto& members = frame.value->Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].first == name) {
-            frame.claimed[i] = true;
-            return {&members[i].second, parent, name};
+            _scratch->claimed[frame.claimed + i] = 1;
+            return {&members[i].second, index, name};
         }
     }
-    return {nullptr, parent, name};
+    return {nullptr, index, name};
+}
+
+void FieldReader::PushFrame(const ContentValue& value, const Found& found, std::size_t element)
+{
+    Frame frame;
+    frame.value = &value;
+    frame.parent = found.frame;
+    frame.name = found.name;
+    frame.element = element;
+    frame.claimed = _scratch->claimed.size();
+    if (element == std::string_view::npos && value.IsObject()) {
+        _scratch->claimed.resize(frame.claimed + value.Members().size(), 0);
+    }
+    _scratch->frames.push_back(frame);
+}
+
+void FieldReader::PopFrame()
+{
+    _scratch->claimed.resize(_scratch->frames.back().claimed);
+    _scratch->frames.pop_back();
+}
+
+void FieldReader::AppendPath(std::string& out, std::size_t frame) const
+{
+    if (frame == 0) {
+        out += _site.typeName;
+        return;
+    }
+    const Frame& f = _scratch->frames[frame];
+    AppendField(out, f.parent, f.name);
+    if (f.element != std::string_view::npos) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, f.element).ptr;
+        out += '[';
+        out.append(digits, end);
+        out += ']';
+    }
+}
+
+void FieldReader::AppendField(std::string& out, std::size_t frame, std::string_view name) const
+{
+    if (_scratch->frames[frame].element != std::string_view::npos) {
+        AppendPath(out, frame);
+        return;
+    }
+    const std::size_t before = out.size();
+    AppendPath(out, frame);
+    if (out.size() != before) {
+        out += '.';
+    }
+    out += name;
+}
+
+std::string FieldReader::FieldOf(const Found& found) const
+{
+    std::string field;
+    AppendField(field, found.frame, found.name);
+    return field;
 }
 
 void FieldReader::Fail(const std::string& field, const std::string& problem) const
@@ -93,22 +177,21 @@ void FieldReader::Fail(const std::string& field, const std::string& problem) con
     throw ContentError(std::string(_site.file), std::string(_site.objectPath), field, problem);
 }
 
-void FieldReader::CheckClaimed(const Frame& frame) const
+void FieldReader::CheckClaimed(std::size_t frame) const
 {
-    if (!frame.value->IsObject()) {
+    const Frame& f = _scratch->frames[frame];
+    if (!f.value->IsObject()) {
         return;
     }
-    const auto& members = frame.value->Members();
+    const auto& members = f.value->Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!frame.claimed[i]) {
-            const std::string_view path = PathOf(frame);
-            std::string field = path.empty() ? members[i].first : std::string(path) + "." + members[i].first;
-            Fail(field, "unknown field");
+        if (!_scratch->claimed[f.claimed + i]) {
+            Fail(FieldOf(Found{nullptr, frame, members[i].first}), "unknown field");
         }
     }
 }
 
-void FieldReader::Finish() { CheckClaimed(_frames.front()); }
+void FieldReader::Finish() { CheckClaimed(0); }
 
 void FieldReader::Field(std::string_view name, bool& value)
 {
@@ -117,7 +200,7 @@ void FieldReader::Field(std::string_view name, bool& value)
         return;
     }
     if (!found.value->IsBool()) {
-        Fail(found.Field(), Expected("true or false", *found.value));
+        Fail(FieldOf(found), Expected("true or false", *found.value));
     }
     value = found.value->AsBool();
 }
@@ -129,11 +212,11 @@ void FieldReader::Field(std::string_view name, int& value)
         return;
     }
     if (!found.value->IsInteger()) {
-        Fail(found.Field(), Expected("an integer", *found.value));
+        Fail(FieldOf(found), Expected("an integer", *found.value));
     }
     std::int64_t number = found.value->AsInteger();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-        Fail(found.Field(), "integer " + std::to_string(number) + " is out of range");
+        Fail(FieldOf(found), "integer " + std::to_string(number) + " is out of range");
     }
     value = static_cast<int>(number);
 }
@@ -141,10 +224,10 @@ void FieldReader::Field(std::string_view name, int& value)
 float FieldReader::ReadFloat(const Found& found) const
 {
     if (!found.value->IsNumber()) {
-        Fail(found.Field(), Expected("a number", *found.value));
+        Fail(FieldOf(found), Expected("a number", *found.value));
     }
     if (!FitsFloat(*found.value)) {
-        Fail(found.Field(), "number " + found.value->Describe() + " is out of range");
+        Fail(FieldOf(found), "number " + found.value->Describe() + " is out of range");
     }
     return static_cast<float>(found.value->AsNumber());
 }
@@ -170,7 +253,7 @@ void FieldReader::Field(std::string_view name, float& value, FieldRange range)
     // Crossed bounds keep the lower one, like the editor's own clamp.
     value = value < range.min ? range.min : std::max(range.min, range.max);
     const auto text = [](float number) { return ContentValue(static_cast<double>(number)).Describe(); };
-    Log::Warning(ContentError::Format(std::string(_site.file), std::string(_site.objectPath), found.Field(),
+    Log::Warning(ContentError::Format(std::string(_site.file), std::string(_site.objectPath), FieldOf(found),
                                       found.value->Describe() + " is outside " + text(range.min) + " to " +
                                           text(range.max) + "; using " + text(value)));
 }
@@ -182,7 +265,7 @@ void FieldReader::Field(std::string_view name, double& value)
         return;
     }
     if (!found.value->IsNumber()) {
-        Fail(found.Field(), Expected("a number", *found.value));
+        Fail(FieldOf(found), Expected("a number", *found.value));
     }
     value = found.value->AsNumber();
 }
@@ -194,7 +277,7 @@ void FieldReader::Field(std::string_view name, std::string& value)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.Field(), Expected("a string", *found.value));
+        Fail(FieldOf(found), Expected("a string", *found.value));
     }
     value = found.value->AsString();
 }
@@ -207,7 +290,7 @@ void FieldReader::Field(std::string_view name, Vec2& value)
     }
     float v[2];
     if (!ReadFloats(*found.value, v, 2)) {
-        Fail(found.Field(), Expected("[x, y]", *found.value));
+        Fail(FieldOf(found), Expected("[x, y]", *found.value));
     }
     value = Vec2{v[0], v[1]};
 }
@@ -220,7 +303,7 @@ void FieldReader::Field(std::string_view name, Vec3& value)
     }
     float v[3];
     if (!ReadFloats(*found.value, v, 3)) {
-        Fail(found.Field(), Expected("[x, y, z]", *found.value));
+        Fail(FieldOf(found), Expected("[x, y, z]", *found.value));
     }
     value = Vec3{v[0], v[1], v[2]};
 }
@@ -233,7 +316,7 @@ void FieldReader::Field(std::string_view name, Vec4& value)
     }
     float v[4];
     if (!ReadFloats(*found.value, v, 4)) {
-        Fail(found.Field(), Expected("[x, y, z, w]", *found.value));
+        Fail(FieldOf(found), Expected("[x, y, z, w]", *found.value));
     }
     value = Vec4{v[0], v[1], v[2], v[3]};
 }
@@ -246,7 +329,7 @@ void FieldReader::Field(std::string_view name, Quat& value)
     }
     float v[3];
     if (!ReadFloats(*found.value, v, 3)) {
-        Fail(found.Field(), Expected("Euler degrees [x, y, z]", *found.value));
+        Fail(FieldOf(found), Expected("Euler degrees [x, y, z]", *found.value));
     }
     value = Quat::Euler(Vec3{v[0], v[1], v[2]});
 }
@@ -259,7 +342,7 @@ void FieldReader::Field(std::string_view name, Rgba& value)
     }
     std::optional<Rgba> colour = found.value->IsString() ? Rgba::FromHex(found.value->AsString()) : std::nullopt;
     if (!colour) {
-        Fail(found.Field(), ColourProblem(*found.value));
+        Fail(FieldOf(found), ColourProblem(*found.value));
     }
     value = *colour;
 }
@@ -271,15 +354,15 @@ void FieldReader::Field(std::string_view name, LayerSet& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.Field(), Expected("an array of layers 0..31", *found.value));
+        Fail(FieldOf(found), Expected("an array of layers 0..31", *found.value));
     }
     LayerSet set;
     for (const ContentValue& item : found.value->Items()) {
         if (!item.IsInteger()) {
-            Fail(found.Field(), Expected("a layer number 0..31", item));
+            Fail(FieldOf(found), Expected("a layer number 0..31", item));
         }
         if (item.AsInteger() < 0 || item.AsInteger() > 31) {
-            Fail(found.Field(), "layer " + std::to_string(item.AsInteger()) + " is outside 0..31");
+            Fail(FieldOf(found), "layer " + std::to_string(item.AsInteger()) + " is outside 0..31");
         }
         set = set.With(static_cast<int>(item.AsInteger()));
     }
@@ -293,14 +376,14 @@ void FieldReader::Field(std::string_view name, EvalCurve& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.Field(), Expected("an array of keys [time, value, inTangent, outTangent]", *found.value));
+        Fail(FieldOf(found), Expected("an array of keys [time, value, inTangent, outTangent]", *found.value));
     }
     EvalCurve curve;
     for (const ContentValue& item : found.value->Items()) {
         float k[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         std::size_t count = item.IsArray() ? item.Items().size() : 0;
         if (count < 2 || count > 4 || !ReadFloats(item, k, count)) {
-            Fail(found.Field(), Expected("a key [time, value, inTangent, outTangent]", item));
+            Fail(FieldOf(found), Expected("a key [time, value, inTangent, outTangent]", item));
         }
         curve.AddKey(EvalCurve::Key{k[0], k[1], k[2], k[3]});
     }
@@ -314,17 +397,17 @@ void FieldReader::Field(std::string_view name, ColorGradient& value)
         return;
     }
     if (!found.value->IsArray()) {
-        Fail(found.Field(), Expected("an array of keys [time, \"#RRGGBBAA\"]", *found.value));
+        Fail(FieldOf(found), Expected("an array of keys [time, \"#RRGGBBAA\"]", *found.value));
     }
     ColorGradient gradient;
     for (const ContentValue& item : found.value->Items()) {
         if (!item.IsArray() || item.Items().size() != 2 || !FitsFloat(item.Items()[0])) {
-            Fail(found.Field(), Expected("a key [time, \"#RRGGBBAA\"]", item));
+            Fail(FieldOf(found), Expected("a key [time, \"#RRGGBBAA\"]", item));
         }
         const ContentValue& text = item.Items()[1];
         std::optional<Rgba> colour = text.IsString() ? Rgba::FromHex(text.AsString()) : std::nullopt;
         if (!colour) {
-            Fail(found.Field(), ColourProblem(text));
+            Fail(FieldOf(found), ColourProblem(text));
         }
         gradient.AddKey(ColorGradient::Key{static_cast<float>(item.Items()[0].AsNumber()), *colour});
     }
@@ -338,18 +421,21 @@ void FieldReader::EnumField(std::string_view name, EnumAccess& access)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.Field(), Expected(std::string("a name of ") + std::string(access.TypeName()), *found.value));
+        Fail(FieldOf(found), Expected(std::string("a name of ") + std::string(access.TypeName()), *found.value));
     }
     const std::string& text = found.value->AsString();
-    std::string known;
     for (std::size_t i = 0; i < access.Count(); ++i) {
         if (access.NameAt(i) == text) {
             access.Set(i);
             return;
         }
+    }
+    // The list of names only for the message: a joint's six enum fields read fine every ring.
+    std::string known;
+    for (std::size_t i = 0; i < access.Count(); ++i) {
         known += (i ? ", " : "") + access.NameAt(i);
     }
-    Fail(found.Field(), "unknown name \"" + text + "\" for " + std::string(access.TypeName()) + ", expected one of " +
+    Fail(FieldOf(found), "unknown name \"" + text + "\" for " + std::string(access.TypeName()) + ", expected one of " +
                           known);
 }
 
@@ -359,21 +445,19 @@ void FieldReader::ListField(std::string_view name, ListAccess& access)
     if (!found.value) {
         return;
     }
-    // Taken now: the frames pushed below may move the one `found` looks into.
-    const std::string field = found.Field();
     if (!found.value->IsArray()) {
-        Fail(field, Expected("an array", *found.value));
+        Fail(FieldOf(found), Expected("an array", *found.value));
     }
     const auto& items = found.value->Items();
     access.Resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Frame element;
-        element.value = &items[i];
-        element.path = field + "[" + std::to_string(i) + "]";
-        element.element = true;
-        _frames.push_back(std::move(element));
-        access.VisitElement(*this, i, "[" + std::to_string(i) + "]");
-        _frames.pop_back();
+        char label[24];
+        label[0] = '[';
+        char* end = std::to_chars(label + 1, label + sizeof label - 1, i).ptr;
+        *end++ = ']';
+        PushFrame(items[i], found, i);
+        access.VisitElement(*this, i, std::string_view(label, static_cast<std::size_t>(end - label)));
+        PopFrame();
     }
 }
 
@@ -384,16 +468,12 @@ void FieldReader::RecordField(std::string_view name, RecordAccess& access)
         return;
     }
     if (!found.value->IsObject()) {
-        Fail(found.Field(), Expected("an object", *found.value));
+        Fail(FieldOf(found), Expected("an object", *found.value));
     }
-    Frame record;
-    record.value = found.value;
-    record.path = found.Field();
-    record.claimed.assign(found.value->Members().size(), false);
-    _frames.push_back(std::move(record));
+    PushFrame(*found.value, found, std::string_view::npos);
     access.VisitFields(*this);
-    CheckClaimed(_frames.back());
-    _frames.pop_back();
+    CheckClaimed(_scratch->frames.size() - 1);
+    PopFrame();
 }
 
 void FieldReader::ReferenceField(std::string_view name, const ReferenceSlot& slot)
@@ -407,12 +487,19 @@ void FieldReader::ReferenceField(std::string_view name, const ReferenceSlot& slo
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.Field(), Expected("a path such as \"Child/Grandchild#Type.Name\" or null", *found.value));
+        Fail(FieldOf(found), Expected("a path such as \"Child/Grandchild#Type.Name\" or null", *found.value));
+    }
+    if (_target.add) {
+        std::string& field = _scratch->text;
+        field.clear();
+        AppendField(field, found.frame, found.name);
+        _target.add(_target.context, found.value->AsString(), slot, field);
+        return;
     }
     if (!_sink) {
-        Fail(found.Field(), "a settings asset cannot refer to scene objects");
+        Fail(FieldOf(found), "a settings asset cannot refer to scene objects");
     }
-    _sink(found.value->AsString(), slot, found.Field());
+    _sink(found.value->AsString(), slot, FieldOf(found));
 }
 
 void FieldReader::AssetField(std::string_view name, AssetAccess& access)
@@ -426,10 +513,10 @@ void FieldReader::AssetField(std::string_view name, AssetAccess& access)
         return;
     }
     if (!found.value->IsString()) {
-        Fail(found.Field(), Expected(std::string("the path of a ") + std::string(access.Kind()) + " or null", *found.value));
+        Fail(FieldOf(found), Expected(std::string("the path of a ") + std::string(access.Kind()) + " or null", *found.value));
     }
     if (!access.Load(found.value->AsString())) {
-        Fail(found.Field(), "dangling reference \"" + found.value->AsString() + "\": no such " + std::string(access.Kind()));
+        Fail(FieldOf(found), "dangling reference \"" + found.value->AsString() + "\": no such " + std::string(access.Kind()));
     }
 }
 

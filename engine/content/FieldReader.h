@@ -14,6 +14,21 @@ namespace Engine {
 /// Sets fields from one JSON object of a content file: a component entry or a settings asset. A field
 /// the object leaves out keeps the value it had; a key no field claims is an error (see Finish).
 class FieldReader final : public FieldVisitor {
+private:
+    // One JSON object being read (the entry, or a nested record), or one list element. Its dotted path
+    // is not kept: it is put together from the frames only when a message or a reference needs it.
+    struct Frame {
+        const ContentValue* value = nullptr;
+        /// The frame the field was read from (the top frame has none).
+        std::size_t parent = 0;
+        /// The field's name in the parent; a view that lives as long as the frame (the visit's argument).
+        std::string_view name;
+        /// The index of a list element; npos for an object frame.
+        std::size_t element = std::string_view::npos;
+        /// Where this frame's claimed marks start in the shared list.
+        std::size_t claimed = 0;
+    };
+
 public:
     /// Where the object sits, for messages. `typeName` prefixes every field ("Game.X._speed"). Views:
     /// the texts must outlive the reader (they do wherever a reader lives in one scope, as everywhere).
@@ -27,10 +42,35 @@ public:
     using ReferenceSink =
         std::function<void(const std::string& path, const ReferenceSlot& slot, const std::string& field)>;
 
+    /// The same without std::function or strings, for builders that read thousands of components: `add`
+    /// gets `context` back; `path` and the dotted `field` are views valid during the call only.
+    struct ReferenceTarget {
+        void* context = nullptr;
+        void (*add)(void* context, std::string_view path, const ReferenceSlot& slot, std::string_view field) = nullptr;
+    };
+
+    /// The lists a reader works in. A builder keeps one and lends it to each reader in turn, so reading
+    /// a component allocates nothing once the lists have grown; a reader that finds it lent out already
+    /// (a Fields function that reads content itself) works in lists of its own.
+    class Scratch {
+    private:
+        friend class FieldReader;
+        std::vector<Frame> frames;
+        std::vector<unsigned char> claimed;
+        std::string text;
+        bool lent = false;
+    };
+
     /// `reserved` keys belong to the entry itself ("type", "enabled") and are no fields. Without a sink,
     /// references are refused (settings assets live outside any scene).
     FieldReader(const ContentValue& object, Site site, std::initializer_list<std::string_view> reserved,
                 ReferenceSink sink = {});
+    /// Reads in `scratch` (when free) and hands references to `target`.
+    FieldReader(const ContentValue& object, Site site, std::initializer_list<std::string_view> reserved,
+                ReferenceTarget target, Scratch& scratch);
+    ~FieldReader() override;
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     /// Throws ContentError for the first key of the object that no field claimed.
     void Finish();
@@ -63,39 +103,34 @@ protected:
     void AssetField(std::string_view name, AssetAccess& access) override;
 
 private:
-    // One JSON object being read (the entry, or a nested record), or one list element.
-    struct Frame {
-        const ContentValue* value = nullptr;
-        /// Empty for the top frame, whose fields take the site's type name in front.
-        std::string path;
-        bool element = false;
-        std::vector<bool> claimed;
-    };
-    /// A field's value and where it sits. The dotted field path is put together only when asked for
-    /// (an error, a nested frame): a pool instantiating rings reads thousands of fields that are fine.
-    /// `parent` and `name` look into the current frame: read Field() before pushing another.
+    /// A field's value and the frame it was looked up in; the dotted field path is put together only
+    /// when asked for (an error, a reference): a pool instantiating rings reads thousands of fine fields.
     struct Found {
         const ContentValue* value = nullptr;
-        std::string_view parent;
+        std::size_t frame = 0;
         std::string_view name;
-        std::string Field() const
-        {
-            return parent.empty() ? std::string(name) : std::string(parent) + "." + std::string(name);
-        }
     };
 
+    void Start(const ContentValue& object, std::initializer_list<std::string_view> reserved);
     /// The value for `name` in the current frame, marked as claimed; null value when absent.
     Found Find(std::string_view name);
-    /// What the fields of `frame` are prefixed with.
-    std::string_view PathOf(const Frame& frame) const { return &frame == &_frames.front() ? _site.typeName : frame.path; }
+    void PushFrame(const ContentValue& value, const Found& found, std::size_t element);
+    void PopFrame();
+    /// Appends the path the fields of `frame` are prefixed with ("Game.X.spring", "Game.X.list[2]").
+    void AppendPath(std::string& out, std::size_t frame) const;
+    /// Appends the dotted path of field `name` in `frame`; a list element's value is the element itself.
+    void AppendField(std::string& out, std::size_t frame, std::string_view name) const;
+    std::string FieldOf(const Found& found) const;
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
     /// The number `found` holds as a float; ContentError when it is none or does not fit.
     float ReadFloat(const Found& found) const;
-    void CheckClaimed(const Frame& frame) const;
+    void CheckClaimed(std::size_t frame) const;
 
     Site _site;
     ReferenceSink _sink;
-    std::vector<Frame> _frames;
+    ReferenceTarget _target;
+    Scratch _own;
+    Scratch* _scratch = &_own;
 };
 
 } // namespace Engine

@@ -31,7 +31,8 @@ struct Cache {
     std::map<std::string, std::shared_ptr<SettingsAsset>> settingsInProgress;
     // Where a name was found, by folder and name: content does not change while the game runs, and
     // every ring a pool instantiates loads its material by name again.
-    std::map<std::string, std::string, std::less<>> found;
+    // Keyed folder, then name, so a lookup takes the caller's texts as they are, building no key.
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> found;
 };
 
 Cache& TheCache()
@@ -93,16 +94,27 @@ void Resources::RequireContentRoot()
 
 std::string Resources::FindFile(const std::string& path, const std::string& folder)
 {
+    return FoundFile(path, folder);
+}
+
+const std::string& Resources::FoundFile(std::string_view path, std::string_view folder)
+{
+    static const std::string none;
     Cache& cache = TheCache();
-    std::string key = folder + '\n' + path;
-    if (auto it = cache.found.find(key); it != cache.found.end()) {
-        return it->second;
+    auto inFolder = cache.found.find(folder);
+    if (inFolder != cache.found.end()) {
+        if (auto it = inFolder->second.find(path); it != inFolder->second.end()) {
+            return it->second;
+        }
     }
-    std::string file = FindFileOnDisk(path, folder);
-    if (!file.empty()) {
-        cache.found.emplace(std::move(key), file);
+    std::string file = FindFileOnDisk(std::string(path), std::string(folder));
+    if (file.empty()) {
+        return none;
     }
-    return file;
+    if (inFolder == cache.found.end()) {
+        inFolder = cache.found.emplace(std::string(folder), std::map<std::string, std::string, std::less<>>{}).first;
+    }
+    return inFolder->second.emplace(std::string(path), std::move(file)).first->second;
 }
 
 std::string Resources::FindFileOnDisk(const std::string& path, const std::string& folder)
@@ -141,17 +153,19 @@ std::string Resources::ReadText(const std::string& file)
 
 std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& path)
 {
-    const std::string file = FindFile(path, "templates");
-    if (file.empty()) {
+    const std::string& found = FoundFile(path, "templates");
+    if (found.empty()) {
         return nullptr;
     }
     Cache& cache = TheCache();
-    if (auto it = cache.templates.find(file); it != cache.templates.end()) {
+    if (auto it = cache.templates.find(found); it != cache.templates.end()) {
         return it->second;
     }
-    if (auto it = cache.templatesInProgress.find(file); it != cache.templatesInProgress.end()) {
+    if (auto it = cache.templatesInProgress.find(found); it != cache.templatesInProgress.end()) {
         return it->second;
     }
+    // A first load: a copy of the name, as checking the template runs content code.
+    const std::string file = found;
     ContentValue root = ContentValue::Parse(ReadText(file), file);
     if (!root.IsObject()) {
         throw ContentError(file, "", "", FieldReader::Expected("an object entry", root));
@@ -174,11 +188,11 @@ std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& path)
 std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, const std::string& wantedName,
                                                        bool (*fits)(const SettingsAsset&))
 {
-    const std::string file = FindFile(path, "settings");
-    if (file.empty()) {
+    const std::string& found = FoundFile(path, "settings");
+    if (found.empty()) {
         return nullptr;
     }
-    auto check = [&](const std::shared_ptr<SettingsAsset>& asset) {
+    auto check = [&](const std::shared_ptr<SettingsAsset>& asset, const std::string& file) {
         if (fits && !fits(*asset)) {
             std::string held = SettingsRegistry::NameOf(*asset);
             throw ContentError(file, "", "type",
@@ -187,13 +201,15 @@ std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, 
         return asset;
     };
     Cache& cache = TheCache();
-    if (auto it = cache.settings.find(file); it != cache.settings.end()) {
-        return check(it->second);
+    if (auto it = cache.settings.find(found); it != cache.settings.end()) {
+        return check(it->second, found);
     }
-    if (auto it = cache.settingsInProgress.find(file); it != cache.settingsInProgress.end()) {
-        return check(it->second);
+    if (auto it = cache.settingsInProgress.find(found); it != cache.settingsInProgress.end()) {
+        return check(it->second, found);
     }
 
+    // A first load: a copy of the name, as reading the asset runs content code.
+    const std::string file = found;
     const ContentValue document = ContentValue::Parse(ReadText(file), file);
     if (!document.IsObject()) {
         throw ContentError(file, "", "", FieldReader::Expected("an object {\"type\": ...}", document));
@@ -209,7 +225,7 @@ std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, 
     if (!asset) {
         throw ContentError(file, "", "type", "unknown settings type \"" + type->AsString() + "\"");
     }
-    check(asset);
+    check(asset, file);
 
     cache.settingsInProgress[file] = asset;
     try {

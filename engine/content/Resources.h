@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     static void RequireContentRoot();
 
 private:
+    /// FindFile as a reference into the memory of finds (valid until ClearCache; "" when none): the
+    /// lookup a load makes every time builds no string.
+    static const std::string& FoundFile(std::string_view path, std::string_view folder);
     /// FindFile without the memory of earlier finds.
     static std::string FindFileOnDisk(const std::string& path, const std::string& folder);
     template <class T>

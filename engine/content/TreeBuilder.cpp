@@ -27,15 +27,23 @@ bool Contains(const std::array<std::string_view, N>& keys, std::string_view key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-std::vector<std::string_view> Split(std::string_view path)
+// The next '/'-separated segment of `rest`, taken off its front.
+std::string_view NextSegment(std::string_view& rest)
 {
-    std::vector<std::string_view> segments;
-    while (!path.empty()) {
-        std::size_t slash = path.find('/');
-        segments.push_back(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return segments;
+    const std::size_t slash = rest.find('/');
+    const std::string_view segment = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    return segment;
+}
+
+// Room for the parts an entry lists, plus one component: code often adds one to a fresh copy (a pool
+// marks each of its items), and that would otherwise double the list.
+void ReserveParts(World& world, SceneObject& object, const ContentValue& entry)
+{
+    const ContentValue* components = entry.Find("components");
+    const ContentValue* children = entry.Find("children");
+    world.ReserveParts(object, (components && components->IsArray() ? components->Items().size() : 0) + 1,
+                       children && children->IsArray() ? children->Items().size() : 0);
 }
 
 SceneObject* ChildNamed(SceneObject& object, std::string_view name)
@@ -52,21 +60,61 @@ SceneObject* ChildNamed(SceneObject& object, std::string_view name)
 
 } // namespace
 
-TreeBuilder::TreeBuilder(World& world) : _world(world) {}
+TreeBuilder::PathSlot::PathSlot(TreeBuilder& builder)
+    : _builder(builder),
+      _text([&]() -> std::string& {
+          if (builder._pathDepth == builder._paths.size()) {
+              builder._paths.push_back(std::make_unique<std::string>());
+          }
+          return *builder._paths[builder._pathDepth++];
+      }())
+{
+    _text.clear();
+}
+
+TreeBuilder::TreeBuilder(World& world) : _world(&world) {}
 
 TreeBuilder::~TreeBuilder() = default;
 
-SceneObject& TreeBuilder::BuildTemplate(const ObjectTemplate& objectTemplate, Transform* parent, Scene* scene)
+void TreeBuilder::Restart(World& world)
 {
-    return BuildCopy(objectTemplate, parent, scene);
+    _world = &world;
+    _scopeCount = 0;
+    _templateStack.clear();
+    _references.clear();
+    _referenceText.clear();
+    _objects.clear();
+    _built.clear();
 }
 
-SceneObject& TreeBuilder::BuildCopy(const ObjectTemplate& objectTemplate, Transform* parent, Scene* scene)
+TreeBuilder::Scope& TreeBuilder::NewScope()
 {
-    _templateStack.push_back(objectTemplate.File());
-    Scope& scope = _scopes.emplace_back();
+    if (_scopeCount == _scopes.size()) {
+        _scopes.push_back(std::make_unique<Scope>());
+    }
+    Scope& scope = *_scopes[_scopeCount++];
+    scope.file.clear();
+    scope.isScene = false;
+    scope.top = nullptr;
+    scope.topName.clear();
+    scope.sceneRoots.clear();
+    return scope;
+}
+
+SceneObject& TreeBuilder::BuildTemplate(const ObjectTemplate& objectTemplate, Transform* parent, Scene* scene)
+{
+    const bool parentBuiltHere =
+        parent && std::find(_objects.begin(), _objects.end(), &parent->GetSceneObject()) != _objects.end();
+    return BuildCopy(objectTemplate, parent, parentBuiltHere, scene);
+}
+
+SceneObject& TreeBuilder::BuildCopy(const ObjectTemplate& objectTemplate, Transform* parent, bool parentBuiltHere,
+                                    Scene* scene)
+{
+    _templateStack.push_back(&objectTemplate.File());
+    Scope& scope = NewScope();
     scope.file = objectTemplate.File();
-    SceneObject& root = BuildEntry(objectTemplate.Root(), scope, "", parent, scene);
+    SceneObject& root = BuildEntry(objectTemplate.Root(), scope, "", parent, parentBuiltHere, scene);
     // Taken before any override of the instance, so "/Ring/..." keeps working in a renamed copy.
     scope.top = &root;
     scope.topName = root.Name();
@@ -91,44 +139,47 @@ std::vector<SceneObject*> TreeBuilder::BuildScene(const ContentValue& document, 
     if (!objects->IsArray()) {
         throw ContentError(file, "", "objects", FieldReader::Expected("an array of object entries", *objects));
     }
-    Scope& scope = _scopes.emplace_back();
+    Scope& scope = NewScope();
     scope.file = file;
     scope.isScene = true;
     for (const ContentValue& entry : objects->Items()) {
-        scope.sceneRoots.push_back(&BuildEntry(entry, scope, "", nullptr, &scene));
+        scope.sceneRoots.push_back(&BuildEntry(entry, scope, "", nullptr, false, &scene));
     }
     return scope.sceneRoots;
 }
 
-SceneObject& TreeBuilder::BuildEntry(const ContentValue& entry, Scope& scope, const std::string& parentPath,
-                                     Transform* parent, Scene* scene)
+SceneObject& TreeBuilder::BuildEntry(const ContentValue& entry, Scope& scope, std::string_view parentPath,
+                                     Transform* parent, bool parentBuiltHere, Scene* scene)
 {
     if (!entry.IsObject()) {
-        throw ContentError(scope.file, parentPath, "", FieldReader::Expected("an object entry", entry));
+        throw ContentError(scope.file, std::string(parentPath), "", FieldReader::Expected("an object entry", entry));
     }
     if (entry.Find("template")) {
-        return BuildInstance(entry, scope, parentPath, parent, scene);
+        return BuildInstance(entry, scope, parentPath, parent, parentBuiltHere, scene);
     }
     const ContentValue* name = entry.Find("name");
     if (!name) {
-        throw ContentError(scope.file, parentPath + "/?", "name", "missing");
+        throw ContentError(scope.file, std::string(parentPath) + "/?", "name", "missing");
     }
     if (!name->IsString()) {
-        throw ContentError(scope.file, parentPath + "/?", "name", FieldReader::Expected("a string", *name));
+        throw ContentError(scope.file, std::string(parentPath) + "/?", "name", FieldReader::Expected("a string", *name));
     }
-    const std::string path = parentPath + "/" + name->AsString();
+    PathSlot slot(*this);
+    std::string& path = slot.Text();
+    path.append(parentPath).append("/").append(name->AsString());
     for (const auto& [key, value] : entry.Members()) {
         if (!Contains(ObjectKeys, key)) {
             throw ContentError(scope.file, path, key, "unknown key");
         }
     }
 
-    SceneObject& object = _world.CreateObject(name->AsString(), parent, parent ? nullptr : scene);
+    SceneObject& object = _world->CreateObject(name->AsString(), parent, parent ? nullptr : scene);
     // Tops of what this builder made, the only ones a failed build must take down again.
-    if (!parent || !_paths.contains(&parent->GetSceneObject())) {
+    if (!parent || !parentBuiltHere) {
         _built.emplace_back(&object);
     }
-    _paths[&object] = path;
+    _objects.push_back(&object);
+    ReserveParts(*_world, object, entry);
     ApplyPlacement(object, entry, scope, path);
 
     if (const ContentValue* components = entry.Find("components")) {
@@ -139,27 +190,29 @@ SceneObject& TreeBuilder::BuildEntry(const ContentValue& entry, Scope& scope, co
             throw ContentError(scope.file, path, "children", FieldReader::Expected("an array of object entries", *children));
         }
         for (const ContentValue& child : children->Items()) {
-            BuildEntry(child, scope, path, &object.GetTransform(), nullptr);
+            BuildEntry(child, scope, path, &object.GetTransform(), true, nullptr);
         }
     }
     return object;
 }
 
-SceneObject& TreeBuilder::BuildInstance(const ContentValue& entry, Scope& scope, const std::string& parentPath,
-                                        Transform* parent, Scene* scene)
+SceneObject& TreeBuilder::BuildInstance(const ContentValue& entry, Scope& scope, std::string_view parentPath,
+                                        Transform* parent, bool parentBuiltHere, Scene* scene)
 {
     const ContentValue* name = entry.Find("name");
     if (name && !name->IsString()) {
-        throw ContentError(scope.file, parentPath + "/?", "name", FieldReader::Expected("a string", *name));
+        throw ContentError(scope.file, std::string(parentPath) + "/?", "name", FieldReader::Expected("a string", *name));
     }
     const ContentValue& templatePath = *entry.Find("template");
     if (!templatePath.IsString()) {
-        throw ContentError(scope.file, parentPath + "/" + (name ? name->AsString() : std::string("?")), "template",
-                           FieldReader::Expected("a template path", templatePath));
+        throw ContentError(scope.file, std::string(parentPath) + "/" + (name ? name->AsString() : std::string("?")),
+                           "template", FieldReader::Expected("a template path", templatePath));
     }
     std::shared_ptr<ObjectTemplate> objectTemplate = Resources::LoadTemplate(templatePath.AsString());
-    std::string path = parentPath + "/" +
-                       (name ? name->AsString() : objectTemplate ? objectTemplate->Name() : std::string("?"));
+    PathSlot slot(*this);
+    std::string& path = slot.Text();
+    path.append(parentPath).append("/").append(
+        name ? name->AsString() : objectTemplate ? objectTemplate->Name() : std::string_view("?"));
     if (!objectTemplate) {
         throw ContentError(scope.file, path, "template",
                            "dangling reference \"" + templatePath.AsString() + "\": no such template");
@@ -171,38 +224,42 @@ SceneObject& TreeBuilder::BuildInstance(const ContentValue& entry, Scope& scope,
                                "and scale)");
         }
     }
-    if (std::find(_templateStack.begin(), _templateStack.end(), objectTemplate->File()) != _templateStack.end()) {
+    const std::string& file = objectTemplate->File();
+    if (std::find_if(_templateStack.begin(), _templateStack.end(), [&](const std::string* f) { return *f == file; }) !=
+        _templateStack.end()) {
         std::string chain;
-        for (const std::string& file : _templateStack) {
-            chain += file + " > ";
+        for (const std::string* outer : _templateStack) {
+            chain += *outer + " > ";
         }
-        throw ContentError(scope.file, path, "template", "template cycle: " + chain + objectTemplate->File());
+        throw ContentError(scope.file, path, "template", "template cycle: " + chain + file);
     }
 
-    SceneObject& root = BuildCopy(*objectTemplate, parent, scene);
+    SceneObject& root = BuildCopy(*objectTemplate, parent, parentBuiltHere, scene);
     if (name) {
         root.SetName(name->AsString());
     }
-    path = parentPath + "/" + root.Name();
+    path.assign(parentPath).append("/").append(root.Name());
     ApplyPlacement(root, entry, scope, path);
     return root;
 }
 
 void TreeBuilder::ApplyPlacement(SceneObject& object, const ContentValue& entry, const Scope& scope,
-                                 const std::string& path)
+                                 std::string_view viewPath)
 {
+    // Messages only: each takes the path as the string a ContentError wants.
+    const auto path = [viewPath] { return std::string(viewPath); };
     if (const ContentValue* active = entry.Find("active")) {
         if (!active->IsBool()) {
-            throw ContentError(scope.file, path, "active", FieldReader::Expected("true or false", *active));
+            throw ContentError(scope.file, path(), "active", FieldReader::Expected("true or false", *active));
         }
-        _world.SetActive(object, active->AsBool());
+        _world->SetActive(object, active->AsBool());
     }
     if (const ContentValue* layer = entry.Find("layer")) {
         if (!layer->IsInteger()) {
-            throw ContentError(scope.file, path, "layer", FieldReader::Expected("a layer number 0..31", *layer));
+            throw ContentError(scope.file, path(), "layer", FieldReader::Expected("a layer number 0..31", *layer));
         }
         if (layer->AsInteger() < 0 || layer->AsInteger() > 31) {
-            throw ContentError(scope.file, path, "layer",
+            throw ContentError(scope.file, path(), "layer",
                                "layer " + std::to_string(layer->AsInteger()) + " is outside 0..31");
         }
         object.SetLayer(static_cast<int>(layer->AsInteger()));
@@ -210,76 +267,93 @@ void TreeBuilder::ApplyPlacement(SceneObject& object, const ContentValue& entry,
     float v[3];
     if (const ContentValue* position = entry.Find("position")) {
         if (!FieldReader::ReadFloats(*position, v, 3)) {
-            throw ContentError(scope.file, path, "position", FieldReader::Expected("[x, y, z]", *position));
+            throw ContentError(scope.file, path(), "position", FieldReader::Expected("[x, y, z]", *position));
         }
         object.GetTransform().SetLocalPosition(Vec3{v[0], v[1], v[2]});
     }
     if (const ContentValue* rotation = entry.Find("rotation")) {
         if (!FieldReader::ReadFloats(*rotation, v, 3)) {
-            throw ContentError(scope.file, path, "rotation",
+            throw ContentError(scope.file, path(), "rotation",
                                FieldReader::Expected("Euler degrees [x, y, z]", *rotation));
         }
         object.GetTransform().SetLocalEulerAngles(Vec3{v[0], v[1], v[2]});
     }
     if (const ContentValue* scale = entry.Find("scale")) {
         if (!FieldReader::ReadFloats(*scale, v, 3)) {
-            throw ContentError(scope.file, path, "scale", FieldReader::Expected("[x, y, z]", *scale));
+            throw ContentError(scope.file, path(), "scale", FieldReader::Expected("[x, y, z]", *scale));
         }
         object.GetTransform().SetLocalScale(Vec3{v[0], v[1], v[2]});
     }
 }
 
-void TreeBuilder::AddComponents(SceneObject& object, const ContentValue& list, Scope& scope, const std::string& path)
+void TreeBuilder::AddComponents(SceneObject& object, const ContentValue& list, Scope& scope, std::string_view viewPath)
 {
+    const auto path = [viewPath] { return std::string(viewPath); };
     if (!list.IsArray()) {
-        throw ContentError(scope.file, path, "components", FieldReader::Expected("an array of components", list));
+        throw ContentError(scope.file, path(), "components", FieldReader::Expected("an array of components", list));
     }
+    ReferenceHolder holder{this, &scope, &object};
     for (const ContentValue& entry : list.Items()) {
         if (!entry.IsObject()) {
-            throw ContentError(scope.file, path, "components",
+            throw ContentError(scope.file, path(), "components",
                                FieldReader::Expected("a component {\"type\": ...}", entry));
         }
         const ContentValue* type = entry.Find("type");
         if (!type) {
-            throw ContentError(scope.file, path, "type", "missing");
+            throw ContentError(scope.file, path(), "type", "missing");
         }
         if (!type->IsString()) {
-            throw ContentError(scope.file, path, "type", FieldReader::Expected("a type name", *type));
+            throw ContentError(scope.file, path(), "type", FieldReader::Expected("a type name", *type));
         }
         const std::string& typeName = type->AsString();
         std::unique_ptr<Component> created = ComponentRegistry::Create(typeName);
         if (!created) {
-            throw ContentError(scope.file, path, "type", "unknown component type \"" + typeName + "\"");
+            throw ContentError(scope.file, path(), "type", "unknown component type \"" + typeName + "\"");
         }
-        Component& component = _world.Attach(object, std::move(created));
+        Component& component = _world->Attach(object, std::move(created));
         if (const ContentValue* enabled = entry.Find("enabled")) {
             if (!enabled->IsBool()) {
-                throw ContentError(scope.file, path, typeName + ".enabled",
+                throw ContentError(scope.file, path(), typeName + ".enabled",
                                    FieldReader::Expected("true or false", *enabled));
             }
-            _world.SetEnabled(component, enabled->AsBool());
+            _world->SetEnabled(component, enabled->AsBool());
         }
-        // One pointer captured: the sink fits inside std::function, no allocation per component.
-        struct Holder {
-            TreeBuilder* builder;
-            Scope* scope;
-            SceneObject* object;
-        } holder{this, &scope, &object};
-        FieldReader reader(entry, FieldReader::Site{scope.file, path, typeName}, {"type", "enabled"},
-                           [&holder](const std::string& refPath, const ReferenceSlot& slot, const std::string& field) {
-                               holder.builder->_references.push_back(
-                                   PendingReference{holder.scope, holder.object, refPath, slot, field});
-                           });
+        FieldReader reader(entry, FieldReader::Site{scope.file, viewPath, typeName}, {"type", "enabled"},
+                           FieldReader::ReferenceTarget{&holder, &TreeBuilder::AddReference}, _readerScratch);
         component.Fields(reader);
         reader.Finish();
     }
 }
 
+void TreeBuilder::AddReference(void* holder, std::string_view path, const ReferenceSlot& slot, std::string_view field)
+{
+    const ReferenceHolder& from = *static_cast<const ReferenceHolder*>(holder);
+    std::string& text = from.builder->_referenceText;
+    PendingReference reference;
+    reference.scope = from.scope;
+    reference.holder = from.object;
+    reference.path = text.size();
+    reference.pathLength = path.size();
+    text.append(path);
+    reference.slot = slot;
+    reference.field = text.size();
+    reference.fieldLength = field.size();
+    text.append(field);
+    from.builder->_references.push_back(reference);
+}
+
 void TreeBuilder::ResolveReferences()
 {
-    std::vector<PendingReference> references = std::move(_references);
-    _references.clear();
-    for (const PendingReference& reference : references) {
+    // Emptied however it ends, as a builder that throws here is not asked again for the same ones.
+    struct Clear {
+        TreeBuilder& builder;
+        ~Clear()
+        {
+            builder._references.clear();
+            builder._referenceText.clear();
+        }
+    } clear{*this};
+    for (const PendingReference& reference : _references) {
         Resolve(reference);
     }
 }
@@ -287,6 +361,8 @@ void TreeBuilder::ResolveReferences()
 void TreeBuilder::Resolve(const PendingReference& reference) const
 {
     const Scope& scope = *reference.scope;
+    const std::string_view written(_referenceText.data() + reference.path, reference.pathLength);
+    const std::string_view field(_referenceText.data() + reference.field, reference.fieldLength);
     // Paths as the file spells them: up to the file's top, whose own name may have been overridden.
     auto pathOf = [&](const SceneObject* object) {
         std::string path;
@@ -298,24 +374,22 @@ void TreeBuilder::Resolve(const PendingReference& reference) const
         return path;
     };
     auto fail = [&](const std::string& why) {
-        throw ContentError(scope.file, pathOf(reference.holder), reference.field,
-                           "dangling reference \"" + reference.path + "\": " + why);
+        throw ContentError(scope.file, pathOf(reference.holder), std::string(field),
+                           "dangling reference \"" + std::string(written) + "\": " + why);
     };
 
-    std::string_view wherePath = reference.path;
+    std::string_view wherePath = written;
     std::optional<std::string_view> typeName;
     if (std::size_t hash = wherePath.find('#'); hash != std::string_view::npos) {
         typeName = wherePath.substr(hash + 1);
         wherePath = wherePath.substr(0, hash);
     }
 
-    std::vector<std::string_view> segments = Split(wherePath);
+    std::string_view rest = wherePath;
     SceneObject* current = reference.holder;
-    std::size_t next = 0;
-    if (!wherePath.empty() && wherePath.front() == '/') {
-        // Split leaves an empty first segment before the leading '/'.
-        next = 1;
-        std::string_view top = next < segments.size() ? segments[next] : std::string_view{};
+    if (!rest.empty() && rest.front() == '/') {
+        rest.remove_prefix(1);
+        const std::string_view top = NextSegment(rest);
         current = nullptr;
         if (scope.isScene) {
             for (SceneObject* root : scope.sceneRoots) {
@@ -330,10 +404,9 @@ void TreeBuilder::Resolve(const PendingReference& reference) const
         if (!current) {
             fail("the file has no top object \"" + std::string(top) + "\"");
         }
-        ++next;
     }
-    for (; next < segments.size(); ++next) {
-        std::string_view segment = segments[next];
+    while (!rest.empty()) {
+        const std::string_view segment = NextSegment(rest);
         if (segment.empty() || segment == ".") {
             continue;
         }
@@ -385,11 +458,12 @@ void TreeBuilder::DestroyBuilt()
 {
     for (auto it = _built.rbegin(); it != _built.rend(); ++it) {
         if (SceneObject* object = it->Get()) {
-            _world.DestroyImmediate(*object);
+            _world->DestroyImmediate(*object);
         }
     }
     _built.clear();
     _references.clear();
+    _referenceText.clear();
 }
 
 void TreeBuilder::TrialBuild(const std::string& label, const std::function<void(TreeBuilder&, Scene&)>& build)

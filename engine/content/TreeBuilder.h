@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/content/ContentValue.h"
+#include "engine/content/FieldReader.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Handle.h"
 
-#include <deque>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -27,6 +29,10 @@ public:
     ~TreeBuilder();
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    /// Forgets what was built (it stays in the world) and builds into `world` from now on, keeping the
+    /// room its lists grew: a builder reused for every copy a pool makes allocates only what it builds.
+    void Restart(World& world);
 
     /// A copy of the template: its root under `parent`, else a root of `scene` (the active one when null).
     SceneObject& BuildTemplate(const ObjectTemplate& objectTemplate, Transform* parent, Scene* scene);
@@ -50,29 +56,62 @@ private:
         std::string topName;
         std::vector<SceneObject*> sceneRoots;
     };
+    // A reference waiting for the whole tree; its texts sit in _referenceText.
     struct PendingReference {
         const Scope* scope = nullptr;
         SceneObject* holder = nullptr;
-        std::string path;
+        std::size_t path = 0;
+        std::size_t pathLength = 0;
         ReferenceSlot slot;
-        std::string field;
+        std::size_t field = 0;
+        std::size_t fieldLength = 0;
+    };
+    // What a component's reader hands its references back with.
+    struct ReferenceHolder {
+        TreeBuilder* builder = nullptr;
+        const Scope* scope = nullptr;
+        SceneObject* object = nullptr;
+    };
+    // The object path of one level of the tree being built, in a string kept for that depth.
+    class PathSlot {
+    public:
+        explicit PathSlot(TreeBuilder& builder);
+        ~PathSlot() { --_builder._pathDepth; }
+        PathSlot(const PathSlot&) = delete;
+        PathSlot& operator=(const PathSlot&) = delete;
+        std::string& Text() { return _text; }
+
+    private:
+        TreeBuilder& _builder;
+        std::string& _text;
     };
 
-    SceneObject& BuildEntry(const ContentValue& entry, Scope& scope, const std::string& parentPath, Transform* parent,
-                            Scene* scene);
-    SceneObject& BuildInstance(const ContentValue& entry, Scope& scope, const std::string& parentPath,
-                               Transform* parent, Scene* scene);
-    SceneObject& BuildCopy(const ObjectTemplate& objectTemplate, Transform* parent, Scene* scene);
-    void ApplyPlacement(SceneObject& object, const ContentValue& entry, const Scope& scope, const std::string& path);
-    void AddComponents(SceneObject& object, const ContentValue& list, Scope& scope, const std::string& path);
+    Scope& NewScope();
+    SceneObject& BuildEntry(const ContentValue& entry, Scope& scope, std::string_view parentPath, Transform* parent,
+                            bool parentBuiltHere, Scene* scene);
+    SceneObject& BuildInstance(const ContentValue& entry, Scope& scope, std::string_view parentPath,
+                               Transform* parent, bool parentBuiltHere, Scene* scene);
+    SceneObject& BuildCopy(const ObjectTemplate& objectTemplate, Transform* parent, bool parentBuiltHere,
+                           Scene* scene);
+    void ApplyPlacement(SceneObject& object, const ContentValue& entry, const Scope& scope, std::string_view path);
+    void AddComponents(SceneObject& object, const ContentValue& list, Scope& scope, std::string_view path);
+    static void AddReference(void* holder, std::string_view path, const ReferenceSlot& slot, std::string_view field);
     void Resolve(const PendingReference& reference) const;
 
-    World& _world;
-    std::deque<Scope> _scopes;
-    std::vector<std::string> _templateStack;
+    World* _world;
+    // Scopes are handed out again from the front; each keeps its strings' room.
+    std::vector<std::unique_ptr<Scope>> _scopes;
+    std::size_t _scopeCount = 0;
+    /// Files of the templates being copied, innermost last (they outlive their copy).
+    std::vector<const std::string*> _templateStack;
     std::vector<PendingReference> _references;
-    std::unordered_map<const SceneObject*, std::string> _paths;
+    std::string _referenceText;
+    /// Every object this builder made, to tell its own parents from the caller's.
+    std::vector<const SceneObject*> _objects;
     std::vector<Handle<SceneObject>> _built;
+    std::vector<std::unique_ptr<std::string>> _paths;
+    std::size_t _pathDepth = 0;
+    FieldReader::Scratch _readerScratch;
 };
 
 } // namespace Engine

@@ -54,6 +54,11 @@ const ErrorCase Cases[] = {
      "dangling reference \"NoSuch\": no such settings asset"},
     {"ErrorInsideARecordInAList", "templates/Ring.json", RingWith(R"({ "type": "Test.Everything", "springs": [{}, { "coils": 2.5 }] })"), Load::Template, "/Ring/Body",
      "Test.Everything.springs[1].coils", "expected an integer"},
+    // A reference's field path is kept with it until the tree is built; it must still name the element.
+    {"DanglingReferenceInARecordInAList", "templates/Ring.json", RingWith(R"({ "type": "Test.Everything", "springs": [{}, { "anchor": "Gone" }] })"), Load::Template, "/Ring/Body",
+     "Test.Everything.springs[1].anchor", "dangling reference \"Gone\""},
+    {"DanglingReferenceInARecord", "templates/Ring.json", RingWith(R"({ "type": "Test.Everything", "spring": { "anchor": "../Gone" } })"), Load::Template, "/Ring/Body",
+     "Test.Everything.spring.anchor", "dangling reference \"../Gone\": no object \"Gone\" under /Ring"},
     {"LayerOutOfRange", "templates/Ring.json", R"({ "name": "Ring", "children": [{ "name": "Body", "layer": 40 }] })",
      Load::Template, "/Ring/Body", "layer", "layer 40 is outside 0..31"},
     {"LayerSetOutOfRange", "templates/Ring.json", RingWith(R"({ "type": "Test.Everything", "layers": [1, 32] })"), Load::Template, "/Ring/Body", "Test.Everything.layers",

@@ -33,12 +33,14 @@ struct Spring {
     float stiffness = 1.0f;
     int coils = 3;
     std::vector<Engine::Vec2> points;
+    Engine::Handle<Engine::SceneObject> anchor;
 
     void Fields(Engine::FieldVisitor& v)
     {
         v.Field("stiffness", stiffness);
         v.Field("coils", coils);
         v.Field("points", points);
+        v.Field("anchor", anchor);
     }
 };
 

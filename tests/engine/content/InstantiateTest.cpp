@@ -15,11 +15,29 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
+/// Makes a copy of `spawn` under itself while its own fields are being read, before its reference.
+class Nester : public Engine::Component {
+public:
+    std::shared_ptr<ObjectTemplate> spawn;
+    Engine::Handle<Engine::SceneObject> made;
+    Engine::Handle<Probe> probe;
+
+    void Fields(Engine::FieldVisitor& v) override
+    {
+        v.Field("spawn", spawn);
+        if (spawn && !made) {
+            made = Engine::Handle<Engine::SceneObject>(&Engine::Instantiate(*spawn, &GetTransform()));
+        }
+        v.Field("probe", probe);
+    }
+};
+
 class InstantiateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterTypes();
+        Engine::ComponentRegistry::Register<Nester>("Test.Nester");
         Resources::SetContentRoot(FixtureRoot());
         TestSupport::Calls().clear();
     }
@@ -143,4 +161,50 @@ TEST_F(InstantiateTest, AFailedInstantiateLeavesNothingBehind)
     EXPECT_EQ(Engine::World::Current().ActiveScene().Roots().size(), roots);
     EXPECT_TRUE(TestSupport::Calls().empty());
     EXPECT_THROW(Resources::Load<ObjectTemplate>("Half"), Engine::ContentError);
+}
+
+TEST_F(InstantiateTest, ACopyMadeWhileAnotherIsBeingReadKeepsBothApart)
+{
+    TempContent content("instantiate-nested");
+    content.Write("templates/Inner.json",
+                  R"({ "name": "Inner", "components": [{ "type": "Test.Probe", "tag": "inner", "anchor": "/Inner" }] })");
+    content.Write("templates/Outer.json", R"({ "name": "Outer",
+        "components": [{ "type": "Test.Probe", "tag": "outer", "anchor": "Child" },
+                       { "type": "Test.Nester", "spawn": "Inner", "probe": "Child#Test.Probe" }],
+        "children": [{ "name": "Child", "components": [{ "type": "Test.Probe", "tag": "child", "anchor": "/Outer" }] }] })");
+
+    for (int copy = 0; copy < 2; ++copy) {
+        SceneObject& outer = Engine::Instantiate(*Template("Outer"));
+        const Nester& nester = *outer.GetComponent<Nester>();
+        ASSERT_NE(nester.made.Get(), nullptr);
+        SceneObject& inner = *nester.made.Get();
+        EXPECT_EQ(inner.GetTransform().Parent(), &outer.GetTransform());
+        EXPECT_EQ(inner.GetComponent<Probe>()->anchor.Get(), &inner);
+        // Read before and after the inner copy was built: both still resolved in the outer file.
+        EXPECT_EQ(outer.GetComponent<Probe>()->anchor.Get(), &At(outer, "Child"));
+        EXPECT_EQ(nester.probe.Get(), At(outer, "Child").GetComponent<Probe>());
+        EXPECT_EQ(At(outer, "Child").GetComponent<Probe>()->anchor.Get(), &outer);
+    }
+}
+
+TEST_F(InstantiateTest, ACopyAfterAFailedOneStartsClean)
+{
+    const std::string text = R"({ "name": "Half", "children": [{ "name": "Body", "components": [
+        { "type": "Test.Probe", "tag": "half", "other": "." },
+        { "type": "Test.Everything", "springs": [{}, { "anchor": "../Gone" }] }] }] })";
+    ObjectTemplate half("templates/Half.json", Engine::ContentValue::Parse(text, "templates/Half.json"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Engine::Instantiate(half);
+            FAIL() << "expected a ContentError";
+        } catch (const Engine::ContentError& e) {
+            EXPECT_EQ(e.ObjectPath(), "/Half/Body");
+            EXPECT_EQ(e.FieldName(), "Test.Everything.springs[1].anchor");
+            EXPECT_EQ(e.Problem(), "dangling reference \"../Gone\": no object \"Gone\" under /Half");
+        }
+    }
+    // The failed copy's references and objects are gone: the next copy resolves only its own.
+    SceneObject& ring = Engine::Instantiate(*Template("Ring"));
+    EXPECT_EQ(ring.GetComponent<Probe>()->anchor.Get(), &At(ring, "Body"));
+    EXPECT_EQ(At(ring, "Body").GetComponent<Probe>()->other.Get(), ring.GetComponent<Probe>());
 }
