@@ -76,8 +76,11 @@ TEST_F(BulletMemoryTest, RequestAboveLargestClassGoesToTheHeapAndBack)
     EXPECT_GE(g_bytes, size);
     BulletMemory::Release(p);
 
+    // Bullet's own requests of that size come here too.
     void* aligned = btAlignedAlloc(size, 16);
     ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(BulletMemory::HeapRequests(), before + 2);
+    EXPECT_EQ(g_calls, 2u);
     EXPECT_TRUE(Aligned(aligned, 16));
     std::memset(aligned, 0, size);
     btAlignedFree(aligned);
