@@ -36,13 +36,13 @@ std::string_view NextSegment(std::string_view& rest)
     return segment;
 }
 
-// Room for the parts an entry lists, plus one component: code often adds one to a fresh copy (a pool
-// marks each of its items), and that would otherwise double the list.
-void ReserveParts(World& world, SceneObject& object, const ContentValue& entry)
+// Room for the components and children an entry lists, plus one component: code often adds one to a
+// fresh copy (a pool marks each of its items), and that would otherwise double the list.
+void ReserveRoom(World& world, SceneObject& object, const ContentValue& entry)
 {
     const ContentValue* components = entry.Find("components");
     const ContentValue* children = entry.Find("children");
-    world.ReserveParts(object, (components && components->IsArray() ? components->Items().size() : 0) + 1,
+    world.ReserveRoom(object, (components && components->IsArray() ? components->Items().size() : 0) + 1,
                        children && children->IsArray() ? children->Items().size() : 0);
 }
 
@@ -179,7 +179,7 @@ SceneObject& TreeBuilder::BuildEntry(const ContentValue& entry, Scope& scope, st
         _built.emplace_back(&object);
     }
     _objects.push_back(&object);
-    ReserveParts(*_world, object, entry);
+    ReserveRoom(*_world, object, entry);
     ApplyPlacement(object, entry, scope, path);
 
     if (const ContentValue* components = entry.Find("components")) {

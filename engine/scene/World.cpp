@@ -151,7 +151,7 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
     return ref;
 }
 
-void World::ReserveParts(SceneObject& object, std::size_t components, std::size_t children)
+void World::ReserveRoom(SceneObject& object, std::size_t components, std::size_t children)
 {
     object._components.reserve(object._components.size() + components);
     object._children.reserve(object._children.size() + children);

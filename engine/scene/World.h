@@ -86,8 +86,8 @@ public:
     // Used by SceneObject and Component.
     Component& Attach(SceneObject& object, std::unique_ptr<Component> component);
     /// Room for this many more components and children, so a builder that knows the counts fills the
-    /// object's lists with one allocation each instead of a doubling per few parts.
-    void ReserveParts(SceneObject& object, std::size_t components, std::size_t children);
+    /// object's lists with one allocation each instead of a doubling every few entries.
+    void ReserveRoom(SceneObject& object, std::size_t components, std::size_t children);
     void SetActive(SceneObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
