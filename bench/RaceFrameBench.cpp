@@ -6,7 +6,9 @@
 // names another. A scene with a GameManager is started into Gameplay; when its race ends (win or lose) or
 // the window of frames runs out, the next race begins outside the timing, so every timed frame is a
 // frame of a running race. Reported beside the mean: the median and 90th percentile of single frames
-// and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up.
+// and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up, for all frames and
+// for the frames that instantiate nothing (a reset or respawn destroys the Spirel's rings and the frames
+// after it build them again from their template, which allocates by its nature).
 // SPIREL_BENCH_TRACE_ALLOCS=1 also prints the call stacks that allocated in timed frames (slow: a
 // diagnosis, not a figure).
 
@@ -14,6 +16,7 @@
 #include "app/ScriptedInput.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "engine/content/Instantiate.h"
 #include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
 
@@ -209,6 +212,9 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     std::size_t allocations = 0;
     std::size_t framesAllocating = 0;
     std::size_t mostInOneFrame = 0;
+    std::size_t buildingFrames = 0;
+    std::size_t buildingAllocations = 0;
+    std::size_t steadyAllocating = 0;
     using Clock = std::chrono::steady_clock;
     const bool trace = std::getenv("SPIREL_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
@@ -222,6 +228,7 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
             }
         }
         race.Prepare();
+        const std::uint64_t instancesBefore = Engine::InstancesMade();
         const std::size_t before = Bench::Allocations();
         Bench::TraceAllocations(trace);
         const auto start = Clock::now();
@@ -234,6 +241,12 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
         allocations += made;
         framesAllocating += made ? 1 : 0;
         mostInOneFrame = std::max(mostInOneFrame, made);
+        if (Engine::InstancesMade() != instancesBefore) {
+            ++buildingFrames;
+            buildingAllocations += made;
+        } else {
+            steadyAllocating += made ? 1 : 0;
+        }
         if (frameMicros.size() < frameMicros.capacity()) {
             frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
@@ -246,6 +259,12 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
+    const double steadyFrames = std::max<double>(1.0, frames - static_cast<double>(buildingFrames));
+    state.counters["steady_allocs/frame"] = static_cast<double>(allocations - buildingAllocations) / steadyFrames;
+    state.counters["steady_alloc_frames_pct"] = 100.0 * static_cast<double>(steadyAllocating) / steadyFrames;
+    state.counters["building_frames_pct"] = 100.0 * static_cast<double>(buildingFrames) / frames;
+    state.counters["allocs/building_frame"] =
+        static_cast<double>(buildingAllocations) / std::max<double>(1.0, static_cast<double>(buildingFrames));
     state.counters["races"] = race.Races();
     state.counters["races_finished"] = race.Finished();
     state.SetLabel(label);

@@ -108,6 +108,12 @@ def build(report, notes):
         r.at_most(f"  heap allocations per frame, races after the first ({scene})", r.counter(name, "allocs/frame"),
                   0, lambda v: f"{v:.2f} (in {r.counter(name, 'alloc_frames_pct'):.1f} % of frames, "
                                f"most {r.counter(name, 'max_allocs_in_frame'):.0f})", "0")
+        if r.counter(name, "steady_allocs/frame") is not None:
+            r.at_most(f"    in frames that instantiate nothing ({scene})", r.counter(name, "steady_allocs/frame"), 0,
+                      lambda v: f"{v:.2f} (in {r.counter(name, 'steady_alloc_frames_pct'):.2f} % of them)", "0")
+            r.info(f"    in frames that build rings from their template ({scene})",
+                   f"{r.counter(name, 'allocs/building_frame'):.1f} per frame, "
+                   f"{r.counter(name, 'building_frames_pct'):.2f} % of frames")
     if not r.get("RaceFrame") and not r.get("RaceFrameAutoplay"):
         r.row("race frame, headless, median", "not run", "≤ 0.25 ms (2 %)", "—")
 

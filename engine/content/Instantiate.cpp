@@ -19,6 +19,8 @@ std::vector<std::unique_ptr<TreeBuilder>>& SpareBuilders()
     return spare;
 }
 
+thread_local std::uint64_t t_instancesMade = 0;
+
 class BorrowedBuilder {
 public:
     explicit BorrowedBuilder(World& world) : _world(world)
@@ -50,9 +52,12 @@ private:
 
 } // namespace
 
+std::uint64_t InstancesMade() { return t_instancesMade; }
+
 SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent)
 {
     World& world = World::Current();
+    ++t_instancesMade;
     SceneObject* root = nullptr;
     {
         BorrowedBuilder borrowed(world);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Engine {
 
 class ObjectTemplate;
@@ -11,5 +13,9 @@ class Transform;
 /// wakes; then the copy wakes in hierarchy order, as far as it is active. Throws ContentError (and
 /// leaves nothing behind) when the template does not build.
 SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
+
+/// Template copies started on this thread so far (a bench tells the frames that build objects from the
+/// ones that only run them).
+std::uint64_t InstancesMade();
 
 } // namespace Engine
