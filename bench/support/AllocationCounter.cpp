@@ -1,6 +1,6 @@
 #include "bench/support/AllocationCounter.h"
 
-#include "engine/physics/BulletMemory.h"
+#include "engine/core/BlockCache.h"
 
 #include <execinfo.h>
 
@@ -59,22 +59,23 @@ void* CountedAlloc(std::size_t size)
     throw std::bad_alloc();
 }
 
-// Bullet's memory comes from the platform's block cache; only what reaches the heap from there counts.
-void CountBulletHeap(std::size_t)
+// Bullet's memory, scene objects, components and their lists come from the platform's block cache;
+// only what reaches the heap from there counts.
+void CountCacheHeap(std::size_t)
 {
     ++g_allocations;
     Trace();
 }
 
-struct CountBulletAllocations {
-    CountBulletAllocations()
+struct CountCacheAllocations {
+    CountCacheAllocations()
     {
-        Engine::BulletMemory::SetHeapCounter(&CountBulletHeap);
+        Engine::BlockCache::SetHeapCounter(&CountCacheHeap);
         // The unwinder loads itself on first use; let it do so before anything is traced.
         void* frames[2];
         backtrace(frames, 2);
     }
-} g_countBullet;
+} g_countCache;
 
 } // namespace
 

@@ -5,8 +5,8 @@
 
 namespace Bench {
 
-/// Heap allocations made so far by this process: C++ new and the requests Bullet's block cache passes on to
-/// the heap, both counted.
+/// Heap allocations made so far by this process: C++ new and the requests the platform's block cache
+/// (Bullet, scene objects, components, their lists) passes on to the heap, both counted.
 /// Linking AllocationCounter.cpp into a suite replaces the global operator new to count them.
 std::size_t Allocations();
 
