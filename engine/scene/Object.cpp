@@ -1,5 +1,7 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/BlockCache.h"
+
 #include <vector>
 
 namespace Engine {
@@ -54,6 +56,33 @@ void Object::Retire()
     slot.generation += 1;
     r.freeSlots.push_back(_id.slot);
     r.alive -= 1;
+}
+
+void* Object::operator new(std::size_t size)
+{
+    if (void* block = BlockCache::Allocate(size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (static_cast<std::size_t>(alignment) <= BlockCache::Alignment) {
+        return Object::operator new(size);
+    }
+    return ::operator new(size, alignment);
+}
+
+void Object::operator delete(void* block) noexcept { BlockCache::Release(block); }
+
+void Object::operator delete(void* block, std::align_val_t alignment) noexcept
+{
+    if (static_cast<std::size_t>(alignment) <= BlockCache::Alignment) {
+        BlockCache::Release(block);
+    } else {
+        ::operator delete(block, alignment);
+    }
 }
 
 bool Object::IsAlive() const { return IsAlive(_id); }

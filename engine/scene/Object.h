@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Engine {
 
@@ -20,6 +22,14 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    /// Scene objects and components are destroyed and built again at every reset or respawn: their
+    /// memory comes from the block cache, so rebuilding reuses it. Memory reuse is safe for handles,
+    /// which go by id, never by address. Types aligned beyond the cache's blocks use the global heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::align_val_t alignment) noexcept;
 
     ObjectId Id() const { return _id; }
     /// False once destroyed (immediately or at the end of the frame it was destroyed in).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CacheAllocator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -18,6 +19,10 @@ class Scene;
 /// owned by it. Active in hierarchy = its own flag and every ancestor's.
 class SceneObject : public Object {
 public:
+    /// An object's own lists come from the block cache too, so one built again at a respawn reuses them.
+    using ComponentList = std::vector<std::unique_ptr<Component>, CacheAllocator<std::unique_ptr<Component>>>;
+    using ChildList = std::vector<std::unique_ptr<SceneObject>, CacheAllocator<std::unique_ptr<SceneObject>>>;
+
     explicit SceneObject(std::string name);
     ~SceneObject() override;
 
@@ -64,7 +69,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
 private:
     friend class World;
@@ -77,8 +82,8 @@ private:
     int _layer = 0;
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    ChildList _children;
+    ComponentList _components;
     Transform _transform;
 };
 
