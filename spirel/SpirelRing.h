@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CacheAllocator.h"
 #include "engine/math/Rgba.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -86,7 +87,8 @@ private:
     Engine::Handle<Engine::Rigidbody> _body;
     Engine::Handle<Engine::MeshCollider> _bodyCollider;
     int _ringsLayer = 0;
-    std::vector<int> _layersForTriggerDetection;
+    // From the block cache, like the ring itself: a respawn builds every ring again.
+    std::vector<int, Engine::CacheAllocator<int>> _layersForTriggerDetection;
     Engine::Handle<Engine::Collider> _collider;
     float _jointSpring = 1000.0f;
     Engine::Rgba _color = Engine::Rgba::White;

@@ -79,8 +79,9 @@ public:
     template <class E>
         requires std::is_enum_v<E>
     void Field(std::string_view name, E& value);
-    template <class T>
-    void Field(std::string_view name, std::vector<T>& values);
+    /// Any allocator: a list kept in the block cache reads like any other.
+    template <class T, class A>
+    void Field(std::string_view name, std::vector<T, A>& values);
     template <FieldRecord R>
     void Field(std::string_view name, R& record);
     /// Written as a path to an object, with "#TypeName" to pick a component.
@@ -168,10 +169,10 @@ private:
     E& _value;
 };
 
-template <class T>
+template <class T, class A = std::allocator<T>>
 class ListAccessOf final : public FieldVisitor::ListAccess {
 public:
-    explicit ListAccessOf(std::vector<T>& values) : _values(values) {}
+    explicit ListAccessOf(std::vector<T, A>& values) : _values(values) {}
     std::size_t Size() const override { return _values.size(); }
     void Resize(std::size_t size) override { _values.resize(size); }
     void VisitElement(FieldVisitor& v, std::size_t index, std::string_view name) override
@@ -187,7 +188,7 @@ public:
     }
 
 private:
-    std::vector<T>& _values;
+    std::vector<T, A>& _values;
 };
 
 template <class R>
@@ -259,10 +260,10 @@ void FieldVisitor::Field(std::string_view name, E& value)
     EnumField(name, access);
 }
 
-template <class T>
-void FieldVisitor::Field(std::string_view name, std::vector<T>& values)
+template <class T, class A>
+void FieldVisitor::Field(std::string_view name, std::vector<T, A>& values)
 {
-    Detail::ListAccessOf<T> access(values);
+    Detail::ListAccessOf<T, A> access(values);
     ListField(name, access);
 }
 
