@@ -6,9 +6,10 @@
 // names another. A scene with a GameManager is started into Gameplay; when its race ends (win or lose) or
 // the window of frames runs out, the next race begins outside the timing, so every timed frame is a
 // frame of a running race. Reported beside the mean: the median and 90th percentile of single frames
-// and the heap allocations per frame (C++ and Bullet's own allocator) after the warm-up, for all frames and
-// for the frames that instantiate nothing (a reset or respawn destroys the Spirel's rings and the frames
-// after it build them again from their template, which allocates by its nature).
+// and the heap allocations per frame (C++, Bullet and the block cache's own heap requests) after the
+// warm-up: over all frames, and apart for the frames that run the race, those that build objects from a
+// template (a reset or respawn destroys the Spirel's rings and the frames after it build them again) and
+// the frame that ends the race (its journal line and stored coins).
 // SPIREL_BENCH_TRACE_ALLOCS=1 also prints the call stacks that allocated in timed frames (slow: a
 // diagnosis, not a figure).
 
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -204,6 +206,12 @@ private:
     int _finished = 0;
 };
 
+struct FrameKind {
+    std::size_t frames = 0;
+    std::size_t allocations = 0;
+    std::size_t allocating = 0;
+};
+
 template <class RaceKind>
 void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& label)
 {
@@ -212,9 +220,8 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     std::size_t allocations = 0;
     std::size_t framesAllocating = 0;
     std::size_t mostInOneFrame = 0;
-    std::size_t buildingFrames = 0;
-    std::size_t buildingAllocations = 0;
-    std::size_t steadyAllocating = 0;
+    // Frames by kind: 0 runs the race, 1 builds objects from a template, 2 ends the race.
+    std::array<FrameKind, 3> kinds{};
     using Clock = std::chrono::steady_clock;
     const bool trace = std::getenv("SPIREL_BENCH_TRACE_ALLOCS") != nullptr;
     for (auto _ : state) {
@@ -241,12 +248,10 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
         allocations += made;
         framesAllocating += made ? 1 : 0;
         mostInOneFrame = std::max(mostInOneFrame, made);
-        if (Engine::InstancesMade() != instancesBefore) {
-            ++buildingFrames;
-            buildingAllocations += made;
-        } else {
-            steadyAllocating += made ? 1 : 0;
-        }
+        FrameKind& kind = kinds[!Racing() ? 2 : Engine::InstancesMade() != instancesBefore ? 1 : 0];
+        ++kind.frames;
+        kind.allocations += made;
+        kind.allocating += made ? 1 : 0;
         if (frameMicros.size() < frameMicros.capacity()) {
             frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
@@ -259,12 +264,15 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["max_allocs_in_frame"] = static_cast<double>(mostInOneFrame);
-    const double steadyFrames = std::max<double>(1.0, frames - static_cast<double>(buildingFrames));
-    state.counters["steady_allocs/frame"] = static_cast<double>(allocations - buildingAllocations) / steadyFrames;
-    state.counters["steady_alloc_frames_pct"] = 100.0 * static_cast<double>(steadyAllocating) / steadyFrames;
-    state.counters["building_frames_pct"] = 100.0 * static_cast<double>(buildingFrames) / frames;
-    state.counters["allocs/building_frame"] =
-        static_cast<double>(buildingAllocations) / std::max<double>(1.0, static_cast<double>(buildingFrames));
+    const char* names[] = {"running", "building", "ending"};
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const double n = static_cast<double>(kinds[k].frames);
+        state.counters[std::string(names[k]) + "_frames_pct"] = 100.0 * n / frames;
+        state.counters[std::string("allocs/") + names[k] + "_frame"] =
+            static_cast<double>(kinds[k].allocations) / std::max(1.0, n);
+        state.counters[std::string(names[k]) + "_alloc_frames_pct"] =
+            100.0 * static_cast<double>(kinds[k].allocating) / std::max(1.0, n);
+    }
     state.counters["races"] = race.Races();
     state.counters["races_finished"] = race.Finished();
     state.SetLabel(label);

@@ -106,14 +106,17 @@ def build(report, notes):
                f" / {fmt_us(r.counter(name, 'max_us') or 0)}")
         r.info(f"  race frames in one 16.67 ms frame of 60 fps ({scene})", f"{FRAME_60FPS_US / median:.0f}")
         r.at_most(f"  heap allocations per frame, races after the first ({scene})", r.counter(name, "allocs/frame"),
-                  0, lambda v: f"{v:.2f} (in {r.counter(name, 'alloc_frames_pct'):.1f} % of frames, "
+                  0, lambda v: f"{v:.3f} (in {r.counter(name, 'alloc_frames_pct'):.2f} % of frames, "
                                f"most {r.counter(name, 'max_allocs_in_frame'):.0f})", "0")
-        if r.counter(name, "steady_allocs/frame") is not None:
-            r.at_most(f"    in frames that instantiate nothing ({scene})", r.counter(name, "steady_allocs/frame"), 0,
-                      lambda v: f"{v:.2f} (in {r.counter(name, 'steady_alloc_frames_pct'):.2f} % of them)", "0")
-            r.info(f"    in frames that build rings from their template ({scene})",
-                   f"{r.counter(name, 'allocs/building_frame'):.1f} per frame, "
-                   f"{r.counter(name, 'building_frames_pct'):.2f} % of frames")
+        for kind, what in (("running", "frames that only run the race"),
+                           ("building", "frames that build objects from a template"),
+                           ("ending", "the frame that ends the race")):
+            per = r.counter(name, f"allocs/{kind}_frame")
+            if per is None:
+                continue
+            r.info(f"    in {what} ({scene})",
+                   f"{per:.3f} per frame (allocating in {r.counter(name, f'{kind}_alloc_frames_pct'):.2f} % of them; "
+                   f"{r.counter(name, f'{kind}_frames_pct'):.2f} % of frames)")
     if not r.get("RaceFrame") and not r.get("RaceFrameAutoplay"):
         r.row("race frame, headless, median", "not run", "≤ 0.25 ms (2 %)", "—")
 
