@@ -40,6 +40,11 @@ def time_us(b):
     return b["real_time"] * UNIT_TO_US[b.get("time_unit", "ns")]
 
 
+def fmt_small(v):
+    """A rate that may be tiny but not zero: never shown as a plain 0.000."""
+    return "0" if v == 0 else f"{v:.3f}" if v >= 0.001 else f"{v:.1e}"
+
+
 def fmt_us(us):
     if us >= 1e3:
         return f"{us / 1e3:.2f} ms"
@@ -106,7 +111,7 @@ def build(report, notes):
                f" / {fmt_us(r.counter(name, 'max_us') or 0)}")
         r.info(f"  race frames in one 16.67 ms frame of 60 fps ({scene})", f"{FRAME_60FPS_US / median:.0f}")
         r.at_most(f"  heap allocations per frame, races after the first ({scene})", r.counter(name, "allocs/frame"),
-                  0, lambda v: f"{v:.3f} (in {r.counter(name, 'alloc_frames_pct'):.2f} % of frames, "
+                  0, lambda v: f"{fmt_small(v)} (in {fmt_small(r.counter(name, 'alloc_frames_pct'))} % of frames, "
                                f"most {r.counter(name, 'max_allocs_in_frame'):.0f})", "0")
         for kind, what in (("running", "frames that only run the race"),
                            ("building", "frames that build objects from a template"),
@@ -115,8 +120,8 @@ def build(report, notes):
             if per is None:
                 continue
             r.info(f"    in {what} ({scene})",
-                   f"{per:.3f} per frame (allocating in {r.counter(name, f'{kind}_alloc_frames_pct'):.2f} % of them; "
-                   f"{r.counter(name, f'{kind}_frames_pct'):.2f} % of frames)")
+                   f"{fmt_small(per)} per frame (allocating in {fmt_small(r.counter(name, f'{kind}_alloc_frames_pct'))} "
+                   f"% of them; {fmt_small(r.counter(name, f'{kind}_frames_pct'))} % of frames)")
     if not r.get("RaceFrame") and not r.get("RaceFrameAutoplay"):
         r.row("race frame, headless, median", "not run", "≤ 0.25 ms (2 %)", "—")
 
