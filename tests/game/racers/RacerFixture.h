@@ -42,7 +42,7 @@ inline const Engine::LayerSet SafeLayers = Engine::LayerSet::FromLayers({9, 10, 
 
 /// Lays a racer's base fields out the way the content would.
 struct RacerSetup {
-    std::shared_ptr<Game::SpirelSettings> settings;
+    std::shared_ptr<Game::SpirelSettings> settings{};
     Nimbra::Pool* pool = nullptr;
     Game::PlayerType type = Game::PlayerType::Player;
     std::vector<float> checkpoints{0.5f};
