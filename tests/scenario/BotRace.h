@@ -157,7 +157,7 @@ private:
     struct Watch {
         Game::BotPlayer& racer;
         RacerResult& result;
-        std::optional<double> brokenSince;
+        std::optional<double> brokenSince{};
         bool done = false;
 
         bool Done() const { return done; }
@@ -202,7 +202,7 @@ private:
             lastZ = z;
             return settled;
         }
-        std::optional<float> lastZ;
+        std::optional<float> lastZ{};
 
         void Finish(Outcome outcome, double at, int deaths)
         {

@@ -24,7 +24,7 @@ using Game::SpirelState;
 
 /// What the human racer adds to the base, as the content would set it.
 struct PlayerWiring {
-    std::shared_ptr<Game::InputSettings> input;
+    std::shared_ptr<Game::InputSettings> input{};
     Engine::SceneObject* camera = nullptr;
     Engine::Projector* marker = nullptr;
     float cameraOffset = 6.0f;
