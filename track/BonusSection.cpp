@@ -42,6 +42,7 @@ void BonusSection::ResetAll()
         bar->SetFillAmount(0.0f);
     }
     _scaledTexts.assign(_bonusesTextTransforms.size(), false);
+    _labelRestScales.assign(_bonusesTextTransforms.size(), Engine::Vec3::One);
     for (const auto& handle : _bonusesTextTransforms) {
         if (Engine::SceneObject* label = handle.Get()) {
             Engine::Tweens::KillTarget(label);
@@ -95,17 +96,19 @@ void BonusSection::UpdateSubscribers(CollectedItemType itemType, PlayerType play
     for (std::size_t i = 0; i + 1 < _bonusValues.size(); ++i) {
         if (i < _bonusesTextTransforms.size() && !_scaledTexts[i]) {
             if (Engine::SceneObject* label = _bonusesTextTransforms[i].Get()) {
-                const Engine::Handle<Engine::SceneObject> handle(label);
-                const Engine::Vec3 rest = label->GetTransform().LocalScale();
+                const Engine::Handle<BonusSection> self(this);
+                _labelRestScales[i] = label->GetTransform().LocalScale();
+                // Only this and an index: the capture fits std::function's inline buffer, so a gem
+                // taken mid-race allocates nothing. The link guards this; the label is looked up each time.
                 Engine::Tweens::Punch(LabelPunchDuration, 0, 0.0f,
-                                      [handle, rest](float factor) {
-                                          if (Engine::SceneObject* target = handle.Get()) {
+                                      [this, i](float factor) {
+                                          if (Engine::SceneObject* target = _bonusesTextTransforms[i].Get()) {
                                               target->GetTransform().SetLocalScale(
-                                                  rest + Engine::Vec3::One * (LabelPunch * factor));
+                                                  _labelRestScales[i] + Engine::Vec3::One * (LabelPunch * factor));
                                           }
                                       })
                     .SetTarget(label)
-                    .SetLink([handle] { return static_cast<bool>(handle); });
+                    .SetLink([self] { return static_cast<bool>(self); });
             }
             _scaledTexts[i] = true;
         }

@@ -74,6 +74,8 @@ private:
 
     int _maxBonusSectionIndex = 0;
     std::vector<bool> _scaledTexts;
+    // Each label's scale when its punch began; kept here so the punch's callback captures only an index.
+    std::vector<Engine::Vec3> _labelRestScales;
     float _bonusesOnLevel = 0.0f;
     float _currentCollectedBonuses = 0.0f;
     float _progressBarVal = 0.0f;
