@@ -73,22 +73,31 @@ void BonusPoint::Initialize(float multiplier, Engine::Rgba color)
 
 void BonusPoint::PlayAnimation(float delay)
 {
+    // Every capture stays within std::function's inline buffer (this and a height), so a dip during the
+    // walk allocates nothing. The platform only moves down and back: its x and z are read where it stands.
     const Engine::Handle<BonusPoint> self(this);
-    auto alive = [self] { return static_cast<bool>(self); };
-    _tween = Engine::Tweens::DelayedCall(delay, [this, alive] {
-                 const Engine::Vec3 start = GetTransform().Position();
-                 auto place = [this, start](float depth) {
-                     GetTransform().SetPosition(start - Engine::Vec3{0.0f, depth, 0.0f});
-                 };
-                 _tween = Engine::Tweens::To(0.0f, DipDepth, _animationDuration, place)
-                              .SetLink(alive)
-                              .OnComplete([this, alive, place] {
-                                  _tween = Engine::Tweens::To(DipDepth, 0.0f, _animationDuration, place)
-                                               .SetLink(alive);
+    _tween = Engine::Tweens::DelayedCall(delay, [this] {
+                 const float restY = GetTransform().Position().y;
+                 const Engine::Handle<BonusPoint> me(this);
+                 _tween = Engine::Tweens::To(0.0f, DipDepth, _animationDuration,
+                                             [this, restY](float depth) { Dip(restY, depth); })
+                              .SetLink([me] { return static_cast<bool>(me); })
+                              .OnComplete([this, restY] {
+                                  const Engine::Handle<BonusPoint> again(this);
+                                  _tween = Engine::Tweens::To(DipDepth, 0.0f, _animationDuration,
+                                                              [this, restY](float depth) { Dip(restY, depth); })
+                                               .SetLink([again] { return static_cast<bool>(again); });
                               });
              })
                  .SetUnscaled()
-                 .SetLink(alive);
+                 .SetLink([self] { return static_cast<bool>(self); });
+}
+
+void BonusPoint::Dip(float restY, float depth)
+{
+    Engine::Vec3 position = GetTransform().Position();
+    position.y = restY - depth;
+    GetTransform().SetPosition(position);
 }
 
 void BonusPoint::PlayStepEffect()

@@ -44,6 +44,9 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    /// `depth` metres below the height the dip started from.
+    void Dip(float restY, float depth);
+
     Engine::Handle<Engine::TextLabel3D> _textMesh;
     Engine::Handle<Engine::MeshRenderer> _upperPlatformMeshRend;
     Engine::Handle<Engine::ParticleEffect> _particleSystem;
