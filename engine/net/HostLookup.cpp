@@ -25,64 +25,37 @@ bool IsReservedInvalid(std::string name)
 
 HostLookup::HostLookup() : HostLookup(&HostLookup::ResolveIPv4) {}
 
-HostLookup::HostLookup(Resolver resolver) : resolver_(std::move(resolver)) {}
+HostLookup::HostLookup(Resolver resolver) : resolver_(std::move(resolver)), worker_([this] { Work(); }) {}
 
-HostLookup::~HostLookup()
-{
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true; // a job already posted still runs first
-    }
-    wake_.notify_one();
-    if (worker_.joinable())
-        worker_.join();
-}
+HostLookup::~HostLookup() = default;
 
 void HostLookup::Start(std::string host, int timeoutMs)
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !pending_ && !running_; });
-    started_ = true;
-    done_ = false;
-    succeeded_ = false;
-    address_.clear();
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    host_ = std::move(host);
-    pending_ = true;
-    if (!worker_.joinable()) {
-        try {
-            worker_ = std::thread([this] { Work(); });
-        } catch (...) {
-            pending_ = false; // no worker: the look-up fails at its deadline, and the next Start may retry
-            throw;
-        }
+    worker_.WaitIdle();
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+        done_ = false;
+        succeeded_ = false;
+        address_.clear();
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     }
-    lock.unlock();
-    wake_.notify_one();
+    host_ = std::move(host);
+    // Should the worker not start, the look-up fails at its deadline and the next Start may retry.
+    worker_.Post();
 }
 
 void HostLookup::Work()
 {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return pending_ || quit_; });
-        if (!pending_)
-            return;
-        pending_ = false;
-        running_ = true;
-        lock.unlock();
-        std::optional<std::string> address = resolver_(host_);
-        lock.lock();
-        running_ = false;
-        SettleLocked();
-        // Timed out already: a late answer must not flip a reported failure.
-        if (!done_) {
-            done_ = true;
-            succeeded_ = address.has_value();
-            if (address)
-                address_ = *address;
-        }
-        idle_.notify_all();
+    std::optional<std::string> address = resolver_(host_);
+    std::lock_guard lock(mutex_);
+    SettleLocked();
+    // Timed out already: a late answer must not flip a reported failure.
+    if (!done_) {
+        done_ = true;
+        succeeded_ = address.has_value();
+        if (address)
+            address_ = *address;
     }
 }
 

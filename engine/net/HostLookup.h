@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/net/JobWorker.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -46,20 +47,15 @@ private:
     void SettleLocked() const;
 
     Resolver resolver_;
-    std::thread worker_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_; // a job was posted, or the end
-    std::condition_variable idle_; // the job ran
-    bool pending_ = false;
-    bool running_ = false;
-    bool quit_ = false;
-    // Written by Start only while no job is pending or running, so the worker reads it unlocked.
+    // Written by Start only while the worker is idle, so the worker reads it unlocked.
     std::string host_;
     mutable bool done_ = false;
     bool succeeded_ = false;
     bool started_ = false;
     std::string address_;
     std::chrono::steady_clock::time_point deadline_;
+    JobWorker worker_; // last: joined before the rest goes
 };
 
 } // namespace Engine

@@ -129,66 +129,30 @@ std::string PingGroupRange()
 
 } // namespace
 
-Ping::Ping(std::uint16_t tcpPort, PingMethod method) : tcpPort_(tcpPort), method_(method) {}
-
-Ping::~Ping()
+Ping::Ping(std::uint16_t tcpPort, PingMethod method)
+    : tcpPort_(tcpPort), method_(method), worker_([this] { Run(address_, timeoutMs_); })
 {
-    Stop();
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_one();
-    if (worker_.joinable())
-        worker_.join();
 }
+
+Ping::~Ping() { Stop(); }
 
 void Ping::Stop()
 {
-    std::unique_lock lock(mutex_);
-    if (!pending_ && !running_)
+    if (!worker_.Busy())
         return;
     stopping_.store(true, std::memory_order_relaxed);
-    idle_.wait(lock, [this] { return !pending_ && !running_; });
+    worker_.WaitIdle();
     stopping_.store(false, std::memory_order_relaxed);
 }
 
 void Ping::Start(std::string ipv4Address, int timeoutMs)
 {
     Stop();
-    std::unique_lock lock(mutex_);
     done_.store(false, std::memory_order_relaxed);
     elapsedMs_.store(-1, std::memory_order_relaxed);
     address_ = std::move(ipv4Address);
     timeoutMs_ = timeoutMs;
-    pending_ = true;
-    if (!worker_.joinable()) {
-        try {
-            worker_ = std::thread([this] { Work(); });
-        } catch (...) {
-            pending_ = false;
-            throw;
-        }
-    }
-    lock.unlock();
-    wake_.notify_one();
-}
-
-void Ping::Work()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return pending_ || quit_; });
-        if (!pending_)
-            return;
-        pending_ = false;
-        running_ = true;
-        lock.unlock();
-        Run(address_, timeoutMs_);
-        lock.lock();
-        running_ = false;
-        idle_.notify_all();
-    }
+    worker_.Post();
 }
 
 void Ping::Run(const std::string& address, int timeoutMs)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/net/JobWorker.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace Engine {
 
@@ -49,20 +48,12 @@ public:
     static bool EchoSocketsAllowed();
 
 private:
-    void Work();
     void Run(const std::string& address, int timeoutMs);
     /// Abandons the ping under way, if any, and waits until the worker is idle.
     void Stop();
 
     std::uint16_t tcpPort_;
     PingMethod method_;
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable wake_; // a ping was posted, or the end
-    std::condition_variable idle_; // the ping ran
-    bool pending_ = false;
-    bool running_ = false;
-    bool quit_ = false;
     // Written by Start only while the worker is idle, so the worker reads them unlocked.
     std::string address_;
     int timeoutMs_ = 0;
@@ -70,6 +61,7 @@ private:
     std::atomic<bool> done_{false};
     std::atomic<int> elapsedMs_{-1};
     std::atomic<PingMethod> used_{PingMethod::Automatic};
+    JobWorker worker_; // last: joined before the rest goes
 };
 
 } // namespace Engine
