@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/CacheAllocator.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +15,13 @@ class SceneObject;
 /// scene switches.
 class Scene {
 public:
+    /// The same list type as an object's children, so one code path moves objects between them.
+    using RootList = std::vector<std::unique_ptr<SceneObject>, CacheAllocator<std::unique_ptr<SceneObject>>>;
+
     explicit Scene(std::string name) : _name(std::move(name)) {}
 
     const std::string& Name() const { return _name; }
-    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+    const RootList& Roots() const { return _roots; }
     /// False while an asynchronous load is still building it: its objects are not found by searches.
     bool IsLoaded() const { return _loaded; }
     /// Object by absolute path "/Root/Child/Grandchild", or null.
@@ -26,7 +31,7 @@ private:
     friend class World;
     std::string _name;
     bool _loaded = true;
-    std::vector<std::unique_ptr<SceneObject>> _roots;
+    RootList _roots;
 };
 
 } // namespace Engine

@@ -295,17 +295,14 @@ void World::SetScene(SceneObject& object, Scene* scene)
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object)
 {
-    // A parent's children and a scene's roots are lists of different allocators.
-    auto take = [&](auto& siblings) -> std::unique_ptr<SceneObject> {
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
-        if (it == siblings.end()) {
-            return nullptr;
-        }
-        std::unique_ptr<SceneObject> owned = std::move(*it);
-        siblings.erase(it);
-        return owned;
-    };
-    return object._parent ? take(object._parent->_children) : take(object._scene->_roots);
+    auto& siblings = object._parent ? object._parent->_children : object._scene->_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == siblings.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
 }
 
 void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays)
