@@ -24,8 +24,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
     cli.add_flag("--debug-draw", options.debugDraw,
                  "Draw debug shapes, collider outlines and projector frustums over the frame (window, screenshot)");
+    // An empty name would otherwise read as "no screenshot" and quietly run the demo instead.
+    const CLI::Validator fileName(
+        [](const std::string& name) -> std::string { return name.empty() ? "needs a file name, got ''" : ""; }, "FILE");
     auto* screenshotOption =
-        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file");
+        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file")
+            ->check(fileName);
     int frame = 0;
     auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
                             ->check(CLI::Range(1, 100000000))
