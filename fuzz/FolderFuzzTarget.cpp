@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,8 +55,19 @@ Run RunGame(const std::string& arguments)
         return run;
     }
     std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.output.append(buffer.data(), n);
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe);
+        if (n > 0) {
+            run.output.append(buffer.data(), n);
+            continue;
+        }
+        // libFuzzer's time-out alarm interrupts the read: stopping here would leave the game writing
+        // into a closed pipe (SIGPIPE), a fault of ours, not the game's.
+        if (std::ferror(pipe) && errno == EINTR) {
+            std::clearerr(pipe);
+            continue;
+        }
+        break;
     }
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
