@@ -83,12 +83,18 @@ std::string PlayCheckRace(const Options& options)
     Engine::Random::Seed(*race.seed);
     Engine::PrefsStore::SetCurrent(Engine::PrefsStore::InMemory());
     HeadlessReport::Say("Playing one race with seed " + std::to_string(*race.seed));
-    const int exitCode = RunAutoplay(race);
+    const std::string seed = "the race with seed " + std::to_string(*race.seed);
+    int exitCode = 0;
+    try {
+        exitCode = RunAutoplay(race);
+    } catch (const std::exception& e) {
+        Engine::PrefsStore::SetCurrent(nullptr);
+        return seed + " stopped: " + Engine::ContentError::Describe(e);
+    }
     Engine::PrefsStore::SetCurrent(nullptr);
     if (exitCode == 0) {
         return {};
     }
-    const std::string seed = "the race with seed " + std::to_string(*race.seed);
     return exitCode == StuckExitCode ? seed + " did not come to its end" : seed + " did not run (see above)";
 }
 

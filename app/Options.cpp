@@ -40,7 +40,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
             const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
                 return std::isalnum(c) || c == '_' || c == '-';
             });
-            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + name + "'";
+            // The name is echoed cut short: a pasted kilobyte would bury the message.
+            const std::string shown = name.size() > 60 ? name.substr(0, 60) + "..." : name;
+            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + shown + "'";
         },
         "NAME");
     cli.add_option("--scene", options.scene,
