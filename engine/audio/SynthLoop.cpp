@@ -1,0 +1,165 @@
+#include "engine/audio/SynthLoop.h"
+
+#include "engine/audio/Loudness.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/content/FieldVisitor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+/// The semitone of chord tone `index`, going on an octave up past the chord's last tone.
+int ChordTone(const std::vector<int>& notes, int index)
+{
+    if (notes.empty()) {
+        return 0;
+    }
+    const int size = static_cast<int>(notes.size());
+    return notes[static_cast<std::size_t>(index % size)] + 12 * (index / size);
+}
+
+/// Adds a circular echo: each repeat `delay` frames after the one before, the loop's end feeding its
+/// start. A few passes round the ring settle it, as the repeats fade geometrically.
+void AddEcho(std::vector<float>& samples, std::size_t delay, float feedback, float level)
+{
+    const std::size_t n = samples.size();
+    if (delay == 0 || n == 0 || level <= 0.0f) {
+        return;
+    }
+    feedback = std::clamp(feedback, 0.0f, 0.9f);
+    std::vector<float> echo(n, 0.0f);
+    for (int pass = 0; pass < 8; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t from = (i + n - delay % n) % n;
+            echo[i] = samples[from] + feedback * echo[from];
+        }
+    }
+    // A gentle low-pass on the repeats keeps them behind the dry notes; run twice round so it is circular too.
+    float state = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            state += 0.25f * (echo[i] - state);
+            if (pass == 1) {
+                samples[i] += level * state;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void SynthChord::Fields(FieldVisitor& v) { v.Field("notes", notes); }
+
+void SynthTrack::Fields(FieldVisitor& v)
+{
+    SynthTone::Fields(v);
+    v.Field("pattern", pattern);
+    v.Field("octave", octave);
+    v.Field("chord", chord);
+    v.Field("drum", drum);
+    v.Field("part", part);
+    v.Field("gate", gate);
+}
+
+void SynthLoop::Fields(FieldVisitor& v)
+{
+    SettingsAsset::Fields(v);
+    v.Field("name", name);
+    v.Field("bpm", bpm);
+    v.Field("beatsPerBar", beatsPerBar);
+    v.Field("stepsPerBeat", stepsPerBeat);
+    v.Field("bars", bars);
+    v.Field("root", root);
+    v.Field("chords", chords);
+    v.Field("tracks", tracks);
+    v.Field("echoSteps", echoSteps);
+    v.Field("echoFeedback", echoFeedback);
+    v.Field("echoLevel", echoLevel);
+    v.Field("brightness", brightness);
+    _clips[0].reset();
+    _clips[1].reset();
+}
+
+std::size_t SynthLoop::StepFrames() const
+{
+    const double beatSeconds = 60.0 / std::clamp(bpm, 20.0f, 400.0f);
+    const double stepSeconds = beatSeconds / std::max(stepsPerBeat, 1);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(stepSeconds * SampleRate)));
+}
+
+std::size_t SynthLoop::LoopFrames() const
+{
+    const auto steps = static_cast<std::size_t>(std::max(bars, 1) * std::max(beatsPerBar, 1) * std::max(stepsPerBeat, 1));
+    return steps * StepFrames();
+}
+
+std::shared_ptr<SoundClip> SynthLoop::Render(bool bright) const
+{
+    const std::size_t stepFrames = StepFrames();
+    const int barSteps = std::max(beatsPerBar, 1) * std::max(stepsPerBeat, 1);
+    const int totalSteps = std::max(bars, 1) * barSteps;
+    const double stepSeconds = static_cast<double>(stepFrames) / SampleRate;
+    std::vector<float> samples(LoopFrames(), 0.0f);
+    std::uint32_t seed = 1;
+
+    for (const SynthTrack& track : tracks) {
+        if ((bright && track.part == SynthPart::Normal) || (!bright && track.part == SynthPart::Bright) ||
+            track.pattern.empty()) {
+            continue;
+        }
+        const auto patternLength = static_cast<int>(track.pattern.size());
+        for (int step = 0; step < totalSteps; ++step) {
+            const char c = track.pattern[static_cast<std::size_t>(step % patternLength)];
+            const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+            if (!digit && c != 'x' && c != 'X') {
+                continue;
+            }
+            int held = 1;
+            while (held < totalSteps &&
+                   track.pattern[static_cast<std::size_t>((step + held) % patternLength)] == '-') {
+                ++held;
+            }
+            SynthTone tone = track;
+            tone.length = static_cast<float>(held * stepSeconds * std::clamp(track.gate, 0.05f, 1.0f));
+            tone.gain = track.gain * (c == 'x' ? 0.6f : 1.0f);
+            if (bright && tone.lowpass > 0.0f) {
+                tone.lowpass *= brightness;
+                tone.lowpassEnd *= brightness;
+            }
+            const std::size_t start = static_cast<std::size_t>(step) * stepFrames;
+            if (track.drum) {
+                tone.Render(samples, start, SampleRate, 1.0, true, seed++);
+                continue;
+            }
+            const std::vector<int> none;
+            const std::vector<int>& notes =
+                chords.empty() ? none : chords[static_cast<std::size_t>((step / barSteps) % static_cast<int>(chords.size()))].notes;
+            const int index = digit ? c - '0' : 0;
+            const int count = track.chord ? static_cast<int>(std::max<std::size_t>(notes.size(), 1)) : 1;
+            for (int k = 0; k < count; ++k) {
+                const int semitone = ChordTone(notes, track.chord ? k : index);
+                tone.frequency = static_cast<float>(MidiToHz(root + track.octave + semitone));
+                tone.Render(samples, start, SampleRate, 1.0, true, seed++);
+            }
+        }
+    }
+    AddEcho(samples, static_cast<std::size_t>(std::max(echoSteps, 0)) * stepFrames, echoFeedback, echoLevel);
+    Loudness::Normalise(samples, samples.size(), TargetRms, PeakLimit);
+    return std::make_shared<SoundClip>(bright ? name + "Bright" : name, SampleRate, 1, std::move(samples));
+}
+
+std::shared_ptr<SoundClip> SynthLoop::Clip(bool bright) const
+{
+    auto& clip = _clips[bright ? 1 : 0];
+    if (!clip) {
+        clip = Render(bright);
+    }
+    return clip;
+}
+
+} // namespace Engine

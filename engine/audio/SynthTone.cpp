@@ -1,0 +1,187 @@
+#include "engine/audio/SynthTone.h"
+
+#include "engine/content/FieldVisitor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Engine {
+namespace {
+
+constexpr double PiValue = std::numbers::pi; // π, named apart from the engine's own
+
+/// Softens the corners of a stepped wave where its phase wraps, which keeps a bright square or saw
+/// from folding high partials back down as harsh whistles.
+double PolyBlep(double phase, double increment)
+{
+    if (phase < increment) {
+        const double t = phase / increment;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - increment) {
+        const double t = (phase - 1.0) / increment;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+/// One oscillator's phase and its wave.
+struct Oscillator {
+    double phase = 0.0;
+    double triangle = 0.0;
+
+    double Next(SynthWave wave, double increment, std::uint32_t& noise)
+    {
+        double value = 0.0;
+        switch (wave) {
+        case SynthWave::Sine:
+            value = std::sin(2.0 * PiValue * phase);
+            break;
+        case SynthWave::Triangle:
+            value = 1.0 - 4.0 * std::abs(phase - 0.5);
+            break;
+        case SynthWave::Square: {
+            value = phase < 0.5 ? 1.0 : -1.0;
+            value += PolyBlep(phase, increment);
+            value -= PolyBlep(std::fmod(phase + 0.5, 1.0), increment);
+            value *= 0.7;
+            break;
+        }
+        case SynthWave::Saw:
+            value = (2.0 * phase - 1.0 - PolyBlep(phase, increment)) * 0.7;
+            break;
+        case SynthWave::Noise:
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            value = static_cast<double>(noise) / 2147483648.0 - 1.0;
+            break;
+        }
+        phase += increment;
+        phase -= std::floor(phase);
+        return value;
+    }
+};
+
+/// Zero-delay state-variable filter: its low-pass output, cutoff changeable per sample.
+struct LowPass {
+    double ic1 = 0.0;
+    double ic2 = 0.0;
+    double lastCutoff = -1.0;
+    double g = 0.0;
+
+    double Next(double x, double cutoff, double rate, double resonance)
+    {
+        if (cutoff != lastCutoff) {
+            g = std::tan(PiValue * std::min(cutoff, rate * 0.45) / rate);
+            lastCutoff = cutoff;
+        }
+        const double k = 1.0 / std::max(resonance, 0.5);
+        const double a1 = 1.0 / (1.0 + g * (g + k));
+        const double a2 = g * a1;
+        const double a3 = g * a2;
+        const double v3 = x - ic2;
+        const double v1 = a1 * ic1 + a2 * v3;
+        const double v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2.0 * v1 - ic1;
+        ic2 = 2.0 * v2 - ic2;
+        return v2;
+    }
+};
+
+/// The factor per frame of an exponential glide from `from` to `to` over `frames` (1: none).
+double GlideStep(double from, double to, std::size_t frames)
+{
+    return to > 0.0 && from > 0.0 && frames > 0 ? std::pow(to / from, 1.0 / static_cast<double>(frames)) : 1.0;
+}
+
+} // namespace
+
+double SynthTone::Seconds() const { return std::max(0.0f, length) + std::max(0.0f, release); }
+
+void SynthTone::Render(std::vector<float>& out, std::size_t start, int rate, double ratio, bool wrap,
+                       std::uint32_t seed) const
+{
+    if (frequency <= 0.0f || rate <= 0 || (wrap && out.empty())) {
+        return;
+    }
+    const double sampleRate = rate;
+    const auto frames = static_cast<std::size_t>(std::ceil(Seconds() * sampleRate));
+    if (!wrap && out.size() < start + frames) {
+        out.resize(start + frames, 0.0f);
+    }
+    const double held = std::max(0.0f, length);
+    const double fade = std::max(0.0f, release);
+    const double rise = std::max(attack, 0.0005f);
+    const double frequencyStep = GlideStep(frequency, frequencyEnd, frames);
+    const double cutoffRatio = wave == SynthWave::Noise ? 1.0 : ratio;
+    const double cutoffStep = GlideStep(lowpass, lowpassEnd, frames);
+    double f0 = frequency * ratio;
+    double cutoff = lowpass * cutoffRatio;
+    const double decayStep = decay > 0.0f ? std::exp(-1.0 / (decay * sampleRate)) : 1.0;
+    double decayed = 1.0;
+    const double detuneRatio = std::pow(2.0, detune / 1200.0);
+    std::uint32_t noise = seed * 2654435761u + 1u;
+    Oscillator first;
+    Oscillator second;
+    second.phase = 0.25; // a quarter cycle apart, so the pair never starts in a lump
+    LowPass filter;
+    double highpassState = 0.0;
+    double lastInput = 0.0;
+    const double highpassCoefficient = highpass > 0.0f ? std::exp(-2.0 * PiValue * highpass / sampleRate) : 0.0;
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        double f = f0;
+        f0 *= frequencyStep;
+        if (vibratoRate > 0.0f && vibratoDepth != 0.0f) {
+            f *= std::pow(2.0, vibratoDepth / 1200.0 * std::sin(2.0 * PiValue * vibratoRate * t));
+        }
+        const double increment = std::min(f / sampleRate, 0.49);
+        double value = first.Next(wave, increment, noise);
+        if (detune != 0.0f) {
+            value = 0.5 * (value + second.Next(wave, std::min(increment * detuneRatio, 0.49), noise));
+        }
+        if (lowpass > 0.0f) {
+            value = filter.Next(value, cutoff, sampleRate, resonance);
+            cutoff *= cutoffStep;
+        }
+        if (highpass > 0.0f) {
+            highpassState = highpassCoefficient * (highpassState + value - lastInput);
+            lastInput = value;
+            value = highpassState;
+        }
+        // Envelope: a smooth rise, the decay while held, then a smooth fall to exactly zero.
+        double level = t < rise ? 0.5 - 0.5 * std::cos(PiValue * t / rise) : 1.0;
+        level *= decayed;
+        decayed *= decayStep;
+        if (t >= held) {
+            const double after = fade > 0.0 ? (t - held) / fade : 1.0;
+            level *= after >= 1.0 ? 0.0 : 0.5 + 0.5 * std::cos(PiValue * after);
+        }
+        const std::size_t at = wrap ? (start + i) % out.size() : start + i;
+        out[at] += static_cast<float>(value * level * gain);
+    }
+}
+
+void SynthTone::Fields(FieldVisitor& v)
+{
+    v.Field("wave", wave);
+    v.Field("frequency", frequency);
+    v.Field("frequencyEnd", frequencyEnd);
+    v.Field("length", length);
+    v.Field("attack", attack);
+    v.Field("decay", decay);
+    v.Field("release", release);
+    v.Field("gain", gain);
+    v.Field("lowpass", lowpass);
+    v.Field("lowpassEnd", lowpassEnd);
+    v.Field("resonance", resonance);
+    v.Field("highpass", highpass);
+    v.Field("detune", detune);
+    v.Field("vibratoRate", vibratoRate);
+    v.Field("vibratoDepth", vibratoDepth);
+}
+
+} // namespace Engine
