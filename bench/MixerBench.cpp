@@ -18,9 +18,8 @@ constexpr int Rate = 48000;
 constexpr int FrameOf60Fps = Rate / 60;
 constexpr int Streams = 10;
 
-void MixTenStreams(benchmark::State& state)
+void MixTenStreams(benchmark::State& state, int clipRate)
 {
-    const int clipRate = static_cast<int>(state.range(0));
     std::vector<std::shared_ptr<Engine::SoundClip>> clips;
     std::array<Engine::AudioVoice, Streams> voices{};
     std::array<Engine::AudioVoice*, Streams> list{};
@@ -48,7 +47,11 @@ void MixTenStreams(benchmark::State& state)
     state.SetLabel(clipRate == Rate ? "clips at the mix rate" : "clips resampled");
 }
 
-BENCHMARK(MixTenStreams)->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosecond);
+void MixTenStreamsAtMixRate(benchmark::State& state) { MixTenStreams(state, Rate); }
+void MixTenStreamsResampled(benchmark::State& state) { MixTenStreams(state, 44100); }
+
+BENCHMARK(MixTenStreamsAtMixRate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixTenStreamsResampled)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -33,10 +33,14 @@ void AddEcho(std::vector<float>& samples, std::size_t delay, float feedback, flo
     }
     feedback = std::clamp(feedback, 0.0f, 0.9f);
     std::vector<float> echo(n, 0.0f);
+    delay %= n;
     for (int pass = 0; pass < 8; ++pass) {
+        std::size_t from = n - delay;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t from = (i + n - delay % n) % n;
             echo[i] = samples[from] + feedback * echo[from];
+            if (++from == n) {
+                from = 0;
+            }
         }
     }
     // A gentle low-pass on the repeats keeps them behind the dry notes; run twice round so it is circular too.
@@ -64,6 +68,7 @@ void SynthTrack::Fields(FieldVisitor& v)
     v.Field("drum", drum);
     v.Field("part", part);
     v.Field("gate", gate);
+    v.Field("brightens", brightens);
 }
 
 void SynthLoop::Fields(FieldVisitor& v)
@@ -83,6 +88,7 @@ void SynthLoop::Fields(FieldVisitor& v)
     v.Field("brightness", brightness);
     _clips[0].reset();
     _clips[1].reset();
+    _shared.clear();
 }
 
 std::size_t SynthLoop::StepFrames() const
@@ -98,57 +104,71 @@ std::size_t SynthLoop::LoopFrames() const
     return steps * StepFrames();
 }
 
-std::shared_ptr<SoundClip> SynthLoop::Render(bool bright) const
+void SynthLoop::RenderTrack(const SynthTrack& track, bool bright, std::vector<float>& samples, std::uint32_t& seed) const
 {
+    if (track.pattern.empty()) {
+        return;
+    }
     const std::size_t stepFrames = StepFrames();
     const int barSteps = std::max(beatsPerBar, 1) * std::max(stepsPerBeat, 1);
     const int totalSteps = std::max(bars, 1) * barSteps;
     const double stepSeconds = static_cast<double>(stepFrames) / SampleRate;
-    std::vector<float> samples(LoopFrames(), 0.0f);
-    std::uint32_t seed = 1;
-
-    for (const SynthTrack& track : tracks) {
-        if ((bright && track.part == SynthPart::Normal) || (!bright && track.part == SynthPart::Bright) ||
-            track.pattern.empty()) {
+    const auto patternLength = static_cast<int>(track.pattern.size());
+    for (int step = 0; step < totalSteps; ++step) {
+        const char c = track.pattern[static_cast<std::size_t>(step % patternLength)];
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (!digit && c != 'x' && c != 'X') {
             continue;
         }
-        const auto patternLength = static_cast<int>(track.pattern.size());
-        for (int step = 0; step < totalSteps; ++step) {
-            const char c = track.pattern[static_cast<std::size_t>(step % patternLength)];
-            const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-            if (!digit && c != 'x' && c != 'X') {
-                continue;
-            }
-            int held = 1;
-            while (held < totalSteps &&
-                   track.pattern[static_cast<std::size_t>((step + held) % patternLength)] == '-') {
-                ++held;
-            }
-            SynthTone tone = track;
-            tone.length = static_cast<float>(held * stepSeconds * std::clamp(track.gate, 0.05f, 1.0f));
-            tone.gain = track.gain * (c == 'x' ? 0.6f : 1.0f);
-            if (bright && tone.lowpass > 0.0f) {
-                tone.lowpass *= brightness;
-                tone.lowpassEnd *= brightness;
-            }
-            const std::size_t start = static_cast<std::size_t>(step) * stepFrames;
-            if (track.drum) {
-                tone.Render(samples, start, SampleRate, 1.0, true, seed++);
-                continue;
-            }
-            const std::vector<int> none;
-            const std::vector<int>& notes =
-                chords.empty() ? none : chords[static_cast<std::size_t>((step / barSteps) % static_cast<int>(chords.size()))].notes;
-            const int index = digit ? c - '0' : 0;
-            const int count = track.chord ? static_cast<int>(std::max<std::size_t>(notes.size(), 1)) : 1;
-            for (int k = 0; k < count; ++k) {
-                const int semitone = ChordTone(notes, track.chord ? k : index);
-                tone.frequency = static_cast<float>(MidiToHz(root + track.octave + semitone));
-                tone.Render(samples, start, SampleRate, 1.0, true, seed++);
+        int held = 1;
+        while (held < totalSteps && track.pattern[static_cast<std::size_t>((step + held) % patternLength)] == '-') {
+            ++held;
+        }
+        SynthTone tone = track;
+        tone.length = static_cast<float>(held * stepSeconds * std::clamp(track.gate, 0.05f, 1.0f));
+        tone.gain = track.gain * (c == 'x' ? 0.6f : 1.0f);
+        if (bright && track.brightens && tone.lowpass > 0.0f) {
+            tone.lowpass *= brightness;
+            tone.lowpassEnd *= brightness;
+        }
+        const std::size_t start = static_cast<std::size_t>(step) * stepFrames;
+        if (track.drum) {
+            tone.Render(samples, start, SampleRate, 1.0, true, seed++);
+            continue;
+        }
+        static const std::vector<int> none;
+        const std::vector<int>& notes =
+            chords.empty() ? none : chords[static_cast<std::size_t>((step / barSteps) % static_cast<int>(chords.size()))].notes;
+        const int index = digit ? c - '0' : 0;
+        const int count = track.chord ? static_cast<int>(std::max<std::size_t>(notes.size(), 1)) : 1;
+        for (int k = 0; k < count; ++k) {
+            const int semitone = ChordTone(notes, track.chord ? k : index);
+            tone.frequency = static_cast<float>(MidiToHz(root + track.octave + semitone));
+            tone.Render(samples, start, SampleRate, 1.0, true, seed++);
+        }
+    }
+}
+
+std::shared_ptr<SoundClip> SynthLoop::Render(bool bright) const
+{
+    if (_shared.size() != LoopFrames()) {
+        _shared.assign(LoopFrames(), 0.0f);
+        std::uint32_t seed = 1;
+        for (const SynthTrack& track : tracks) {
+            if (Shared(track)) {
+                RenderTrack(track, false, _shared, seed);
             }
         }
     }
-    AddEcho(samples, static_cast<std::size_t>(std::max(echoSteps, 0)) * stepFrames, echoFeedback, echoLevel);
+    std::vector<float> samples = _shared;
+    std::uint32_t seed = 1000;
+    for (const SynthTrack& track : tracks) {
+        const bool plays = track.part == SynthPart::Both || track.part == (bright ? SynthPart::Bright : SynthPart::Normal);
+        if (plays && !Shared(track)) {
+            RenderTrack(track, bright, samples, seed);
+        }
+    }
+    AddEcho(samples, static_cast<std::size_t>(std::max(echoSteps, 0)) * StepFrames(), echoFeedback, echoLevel);
     Loudness::Normalise(samples, samples.size(), TargetRms, PeakLimit);
     return std::make_shared<SoundClip>(bright ? name + "Bright" : name, SampleRate, 1, std::move(samples));
 }
@@ -158,6 +178,9 @@ std::shared_ptr<SoundClip> SynthLoop::Clip(bool bright) const
     auto& clip = _clips[bright ? 1 : 0];
     if (!clip) {
         clip = Render(bright);
+        if (_clips[0] && _clips[1]) {
+            _shared = {};
+        }
     }
     return clip;
 }

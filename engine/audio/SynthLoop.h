@@ -34,6 +34,8 @@ struct SynthTrack : SynthTone {
     SynthPart part = SynthPart::Both;
     /// Part of a step's length a note sounds before its release, 0..1.
     float gate = 0.85f;
+    /// The bright rendering opens this track's filter by the loop's brightness.
+    bool brightens = false;
 
     void Fields(FieldVisitor& v);
 };
@@ -41,8 +43,9 @@ struct SynthTrack : SynthTone {
 /// A music loop described as data and synthesised when first asked for (content/audio/<Name>.json, type
 /// Engine.SynthLoop): a tempo, a row of chords, one per bar, and instrument tracks. The loop is a whole
 /// number of steps long to the sample, and the tails of its last notes and echoes ring on into its start,
-/// so it repeats without a seam. Its bright rendering adds the Bright tracks, opens every filter by
-/// `brightness` and drops the Normal tracks; both are normalised to one music loudness.
+/// so it repeats without a seam. Its bright rendering adds the Bright tracks, opens the filters of the
+/// tracks that brighten by `brightness` and drops the Normal tracks; both are normalised to one music
+/// loudness. The tracks both renderings share are synthesised once for the two.
 class SynthLoop : public SettingsAsset {
 public:
     static constexpr int SampleRate = 48000;
@@ -76,7 +79,14 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    /// Adds the notes of `track` into `samples`.
+    void RenderTrack(const SynthTrack& track, bool bright, std::vector<float>& samples, std::uint32_t& seed) const;
+    /// Whether a track sounds the same in both renderings.
+    static bool Shared(const SynthTrack& track) { return track.part == SynthPart::Both && !track.brightens; }
+
     mutable std::shared_ptr<SoundClip> _clips[2];
+    /// The shared tracks, summed, until both renderings are made.
+    mutable std::vector<float> _shared;
 };
 
 } // namespace Engine

@@ -64,23 +64,26 @@ struct Oscillator {
     }
 };
 
-/// Zero-delay state-variable filter: its low-pass output, cutoff changeable per sample.
+/// Zero-delay state-variable filter: its low-pass output, cutoff changeable per sample. The
+/// coefficients are worked out again only when the cutoff moves.
 struct LowPass {
     double ic1 = 0.0;
     double ic2 = 0.0;
     double lastCutoff = -1.0;
-    double g = 0.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
 
     double Next(double x, double cutoff, double rate, double resonance)
     {
         if (cutoff != lastCutoff) {
-            g = std::tan(PiValue * std::min(cutoff, rate * 0.45) / rate);
+            const double g = std::tan(PiValue * std::min(cutoff, rate * 0.45) / rate);
+            const double k = 1.0 / std::max(resonance, 0.5);
+            a1 = 1.0 / (1.0 + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
             lastCutoff = cutoff;
         }
-        const double k = 1.0 / std::max(resonance, 0.5);
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
         const double v3 = x - ic2;
         const double v1 = a1 * ic1 + a2 * v3;
         const double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -89,6 +92,9 @@ struct LowPass {
         return v2;
     }
 };
+
+/// 0 to 1 with level ends: the fades of the envelope, smooth enough that neither end clicks.
+double SmoothStep(double x) { return x <= 0.0 ? 0.0 : x >= 1.0 ? 1.0 : x * x * (3.0 - 2.0 * x); }
 
 /// The factor per frame of an exponential glide from `from` to `to` over `frames` (1: none).
 double GlideStep(double from, double to, std::size_t frames)
@@ -131,6 +137,7 @@ void SynthTone::Render(std::vector<float>& out, std::size_t start, int rate, dou
     double lastInput = 0.0;
     const double highpassCoefficient = highpass > 0.0f ? std::exp(-2.0 * PiValue * highpass / sampleRate) : 0.0;
 
+    std::size_t at = wrap ? start % out.size() : start;
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         double f = f0;
@@ -153,15 +160,16 @@ void SynthTone::Render(std::vector<float>& out, std::size_t start, int rate, dou
             value = highpassState;
         }
         // Envelope: a smooth rise, the decay while held, then a smooth fall to exactly zero.
-        double level = t < rise ? 0.5 - 0.5 * std::cos(PiValue * t / rise) : 1.0;
+        double level = t < rise ? SmoothStep(t / rise) : 1.0;
         level *= decayed;
         decayed *= decayStep;
         if (t >= held) {
-            const double after = fade > 0.0 ? (t - held) / fade : 1.0;
-            level *= after >= 1.0 ? 0.0 : 0.5 + 0.5 * std::cos(PiValue * after);
+            level *= fade > 0.0 ? 1.0 - SmoothStep((t - held) / fade) : 0.0;
         }
-        const std::size_t at = wrap ? (start + i) % out.size() : start + i;
         out[at] += static_cast<float>(value * level * gain);
+        if (++at == out.size() && wrap) {
+            at = 0;
+        }
     }
 }
 

@@ -121,6 +121,8 @@ double Rms(const std::vector<float>& s, std::ptrdiff_t from, std::ptrdiff_t leng
 class AudioMixTest : public ::testing::Test {
 protected:
     static constexpr const char* Race = "--headless --autoplay --seed 1 --skill 0";
+    /// Twelve seconds of the main menu, where the music plays at one level all along.
+    static constexpr const char* MenuRun = "--headless --frames 720 --seed 1";
 
     struct Run {
         Wav wav;
@@ -136,6 +138,7 @@ protected:
         all = new Run(Record("all", {}));
         effectsOff = new Run(Record("effects-off", {{"MasterVolume_d_float", 0.0f}}));
         musicOff = new Run(Record("music-off", {{"MusicVolume_d_float", 0.0f}}));
+        menu = new Run(Record("menu", {}, MenuRun));
     }
     static void TearDownTestSuite()
     {
@@ -143,10 +146,12 @@ protected:
         delete all;
         delete effectsOff;
         delete musicOff;
+        delete menu;
         delete root;
     }
 
-    static Run Record(const std::string& name, const std::map<std::string, float>& stored)
+    static Run Record(const std::string& name, const std::map<std::string, float>& stored,
+                      const std::string& arguments = Race)
     {
         const std::filesystem::path dir = *root / name;
         std::filesystem::create_directories(dir);
@@ -158,7 +163,7 @@ protected:
         }
         Run run;
         run.file = dir / "mix.wav";
-        const auto result = TestSupport::RunProcess(std::string(SPIREL_EXECUTABLE) + " " + Race + " --data-dir " +
+        const auto result = TestSupport::RunProcess(std::string(SPIREL_EXECUTABLE) + " " + arguments + " --data-dir " +
                                                     dir.string() + " --audio-out " + run.file.string());
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_NE(result.output.find("Wrote "), std::string::npos) << result.output;
@@ -183,6 +188,7 @@ protected:
     static inline Run* all = nullptr;
     static inline Run* effectsOff = nullptr;
     static inline Run* musicOff = nullptr;
+    static inline Run* menu = nullptr;
 };
 
 TEST_F(AudioMixTest, EverySoundStartsWithin50msOfItsEventAndNothingSoundsWhereNothingHappens)
@@ -205,10 +211,11 @@ TEST_F(AudioMixTest, EverySoundStartsWithin50msOfItsEventAndNothingSoundsWhereNo
         EXPECT_GT(loudest, std::max(1.5 * before, 0.01)) << "no sound starts (before " << before << ")";
         ++checked[e.kind];
     }
-    for (const char* kind : {"Landed", "GemTaken", "Broke", "FinishCrossed", "BonusPlatformReached", "CountdownTick",
-                             "RaceWon", "Click"}) {
+    // The race has at least these; whatever else it had was checked above as well.
+    for (const char* kind : {"Landed", "GemTaken", "Broke", "FinishCrossed", "Click"}) {
         EXPECT_GT(checked[kind], 0) << "the race never had a " << kind;
     }
+    EXPECT_EQ(checked["RaceWon"] + checked["RaceLost"], 1);
     EXPECT_GT(checked["Landed"], 10);
 
     // Silence: nothing heard has happened for 2.5 s (longer than the longest sound), or yet at all.
@@ -273,7 +280,7 @@ TEST_F(AudioMixTest, TheMusicLoopGoesRoundWithoutAGapOrAClick)
     auto loop = Engine::Resources::Load<Engine::SynthLoop>("audio/MusicLagoon");
     ASSERT_NE(loop, nullptr);
     const std::vector<float>& clip = loop->Clip(false)->Samples();
-    const std::vector<float>& music = effectsOff->wav.left;
+    const std::vector<float>& music = menu->wav.left;
     const auto length = static_cast<std::ptrdiff_t>(clip.size());
     // The loop starts with a frame: the first sound is at most a frame's 800 samples in.
     const auto first = std::find_if(music.begin(), music.end(), [](float s) { return s != 0.0f; }) - music.begin();
@@ -296,6 +303,38 @@ TEST_F(AudioMixTest, TheMusicLoopGoesRoundWithoutAGapOrAClick)
     const float usual = steps[steps.size() * 999 / 1000];
     EXPECT_LE(std::abs(music[start + length] - music[start + length - 1]), usual + static_cast<float>(Lsb));
     EXPECT_GT(Rms(music, start + length - 2400, 4800), 0.01) << "the music goes on across the join";
+}
+
+TEST_F(AudioMixTest, TheBonusWalkBrightensTheMusicAndItDipsUnderTheEndStinger)
+{
+    const Wav& music = effectsOff->wav;
+    double finish = -1.0;
+    double end = -1.0;
+    for (const HeardEvent& e : Heard(*effectsOff)) {
+        if (e.kind == "FinishCrossed" && finish < 0.0) {
+            finish = e.seconds;
+        }
+        if ((e.kind == "RaceWon" || e.kind == "RaceLost") && end < 0.0) {
+            end = e.seconds;
+        }
+    }
+    ASSERT_GT(finish, 2.0);
+    ASSERT_GT(end, finish + 1.5) << "too short a bonus walk to hear";
+    const auto at = [&](double seconds) { return static_cast<std::ptrdiff_t>(seconds * music.rate); };
+    // Brightness: how fast the wave moves for its level, which rises with its high partials.
+    const auto brightness = [&](double from, double to) {
+        std::vector<float> steps;
+        for (std::ptrdiff_t i = at(from) + 1; i < at(to); ++i) {
+            steps.push_back(music.left[i] - music.left[i - 1]);
+        }
+        return Rms(steps, 0, static_cast<std::ptrdiff_t>(steps.size())) / Rms(music.left, at(from), at(to) - at(from));
+    };
+    EXPECT_GT(brightness(finish + 1.0, end - 0.1), 1.3 * brightness(finish - 2.0, finish - 0.1));
+    // The stinger's dip: the music a good deal quieter while it sounds.
+    const double before = Rms(music.left, at(end - 1.5), at(1.4));
+    const double under = Rms(music.left, at(end + 0.6), at(1.4));
+    EXPECT_LT(under, 0.6 * before);
+    EXPECT_GT(under, 0.1 * before) << "dipped, not stopped";
 }
 
 TEST_F(AudioMixTest, AMixThatCannotBeWrittenIsAnError)
