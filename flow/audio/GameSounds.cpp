@@ -5,6 +5,7 @@
 #include "engine/audio/SynthPatch.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/ui/Button.h"
+#include "engine/core/Time.h"
 #include "flow/RaceEvents.h"
 
 #include <algorithm>
@@ -49,19 +50,19 @@ void GameSounds::OnDisable()
     _clickToken = 0;
 }
 
-bool GameSounds::Play(const Engine::SynthPatch* patch, int variant, bool evenPaused)
+Nimbra::IAudioStream* GameSounds::Play(const Engine::SynthPatch* patch, int variant, bool evenPaused)
 {
     Nimbra::IAudioGroupManager* groups = Nimbra::AudioGroupManager::Instance();
     Nimbra::IAudioGroup* group = groups ? groups->DefaultGroup() : nullptr;
     if (!patch || !group || group->Settings().Mute()) {
-        return false;
+        return nullptr;
     }
     Nimbra::AudioStream::PlayOptions options;
     options.group = group;
     if (evenPaused) {
         options.overrideGroupFlags = Nimbra::OverrideSettingsFlag::Pause;
     }
-    return Nimbra::AudioStream::Play(patch->Clip(variant), std::move(options)) != nullptr;
+    return Nimbra::AudioStream::Play(patch->Clip(variant), std::move(options));
 }
 
 int GameSounds::LandingVariant(float step) const
@@ -81,7 +82,9 @@ void GameSounds::OnRaceEvent(const RaceEvent& event)
     }
     switch (event.kind) {
     case RaceEventKind::Landed:
-        Play(_landing.get(), LandingVariant(event.value));
+        _lastLanding = Engine::Handle<Nimbra::AudioStream>(
+            dynamic_cast<Nimbra::AudioStream*>(Play(_landing.get(), LandingVariant(event.value))));
+        _lastLandingFrame = Engine::Time::FrameCount();
         break;
     case RaceEventKind::GemTaken:
         Play(_gem.get(), std::max(event.count, 1) - 1);
@@ -96,6 +99,12 @@ void GameSounds::OnRaceEvent(const RaceEvent& event)
         Play(_finish.get(), 0);
         break;
     case RaceEventKind::BonusPlatformReached:
+        // The platform's rising tick says the landing on it: the landing's own tick of this frame, not
+        // yet heard, makes way (three sounds at once would only be loud).
+        if (Nimbra::AudioStream* landing = _lastLanding.Get(); landing && _lastLandingFrame == Engine::Time::FrameCount()) {
+            landing->Stop();
+        }
+        _lastLanding = {};
         Play(_bonusPlatform.get(), std::max(event.count, 0));
         break;
     case RaceEventKind::CountdownTick:

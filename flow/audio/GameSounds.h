@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,11 @@
 namespace Engine {
 class SynthPatch;
 }
+
+namespace Nimbra {
+class AudioStream;
+class IAudioStream;
+} // namespace Nimbra
 
 namespace Game {
 
@@ -17,15 +23,15 @@ struct RaceEvent;
 /// click, and plays the matching synthesised sound through the framework's pooled streams into the
 /// Default group. Only the human racer's own race is heard, as the player hears their toy. A landing is
 /// pitched by its step (a long step lower), a gem chime rises with the gems in a row, a bonus platform
-/// tick with the platform. While the Default group is muted nothing is started.
+/// tick with the platform (and stands for the landing on it). While the Default group is muted nothing is started.
 class GameSounds : public Engine::Component {
 public:
     /// Content fields: one patch per sound, and the step lengths the landing pitch spans.
     void Fields(Engine::FieldVisitor& v) override;
 
     /// Plays variant `variant` of `patch` in the Default group; `evenPaused` lets it sound through the
-    /// game's pause (a button of the pause screen). False when nothing was started (no patch, muted).
-    static bool Play(const Engine::SynthPatch* patch, int variant, bool evenPaused = false);
+    /// game's pause (a button of the pause screen). Null when nothing was started (no patch, muted).
+    static Nimbra::IAudioStream* Play(const Engine::SynthPatch* patch, int variant, bool evenPaused = false);
 
 protected:
     void OnEnable() override;
@@ -52,6 +58,9 @@ private:
     /// Physics layer of the deadly ground and the water: a break there is a fall into the water.
     int _waterLayer = 14;
 
+    /// The landing tick started last, and in which frame.
+    Engine::Handle<Nimbra::AudioStream> _lastLanding;
+    std::uint64_t _lastLandingFrame = 0;
     std::uint64_t _raceToken = 0;
     std::uint64_t _clickToken = 0;
 };
