@@ -67,7 +67,7 @@ void SynthTrack::Fields(FieldVisitor& v)
     v.Field("chord", chord);
     v.Field("drum", drum);
     v.Field("part", part);
-    v.Field("gate", gate);
+    v.Field("gate", gate, FieldRange{0.0f, 1.0f});
     v.Field("brightens", brightens);
 }
 
@@ -75,7 +75,7 @@ void SynthLoop::Fields(FieldVisitor& v)
 {
     SettingsAsset::Fields(v);
     v.Field("name", name);
-    v.Field("bpm", bpm);
+    v.Field("bpm", bpm, FieldRange{40.0f, 300.0f});
     v.Field("beatsPerBar", beatsPerBar);
     v.Field("stepsPerBeat", stepsPerBeat);
     v.Field("bars", bars);
@@ -83,9 +83,9 @@ void SynthLoop::Fields(FieldVisitor& v)
     v.Field("chords", chords);
     v.Field("tracks", tracks);
     v.Field("echoSteps", echoSteps);
-    v.Field("echoFeedback", echoFeedback);
-    v.Field("echoLevel", echoLevel);
-    v.Field("brightness", brightness);
+    v.Field("echoFeedback", echoFeedback, FieldRange{0.0f, 0.9f});
+    v.Field("echoLevel", echoLevel, FieldRange{0.0f, 1.0f});
+    v.Field("brightness", brightness, FieldRange{0.1f, 10.0f});
     _clips[0].reset();
     _clips[1].reset();
     _shared.clear();
@@ -94,13 +94,19 @@ void SynthLoop::Fields(FieldVisitor& v)
 std::size_t SynthLoop::StepFrames() const
 {
     const double beatSeconds = 60.0 / std::clamp(bpm, 20.0f, 400.0f);
-    const double stepSeconds = beatSeconds / std::max(stepsPerBeat, 1);
+    const double stepSeconds = beatSeconds / std::clamp(stepsPerBeat, 1, MostStepsPerBeat);
     return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(stepSeconds * SampleRate)));
+}
+
+int SynthLoop::TotalSteps() const
+{
+    return std::clamp(bars, 1, MostBars) * std::clamp(beatsPerBar, 1, MostBeatsPerBar) *
+           std::clamp(stepsPerBeat, 1, MostStepsPerBeat);
 }
 
 std::size_t SynthLoop::LoopFrames() const
 {
-    const auto steps = static_cast<std::size_t>(std::max(bars, 1) * std::max(beatsPerBar, 1) * std::max(stepsPerBeat, 1));
+    const auto steps = static_cast<std::size_t>(TotalSteps());
     return steps * StepFrames();
 }
 
@@ -110,8 +116,8 @@ void SynthLoop::RenderTrack(const SynthTrack& track, bool bright, std::vector<fl
         return;
     }
     const std::size_t stepFrames = StepFrames();
-    const int barSteps = std::max(beatsPerBar, 1) * std::max(stepsPerBeat, 1);
-    const int totalSteps = std::max(bars, 1) * barSteps;
+    const int barSteps = std::clamp(beatsPerBar, 1, MostBeatsPerBar) * std::clamp(stepsPerBeat, 1, MostStepsPerBeat);
+    const int totalSteps = TotalSteps();
     const double stepSeconds = static_cast<double>(stepFrames) / SampleRate;
     const auto patternLength = static_cast<int>(track.pattern.size());
     for (int step = 0; step < totalSteps; ++step) {
@@ -143,7 +149,7 @@ void SynthLoop::RenderTrack(const SynthTrack& track, bool bright, std::vector<fl
         const int count = track.chord ? static_cast<int>(std::max<std::size_t>(notes.size(), 1)) : 1;
         for (int k = 0; k < count; ++k) {
             const int semitone = ChordTone(notes, track.chord ? k : index);
-            tone.frequency = static_cast<float>(MidiToHz(root + track.octave + semitone));
+            tone.frequency = static_cast<float>(MidiToHz(std::clamp(root + track.octave + semitone, 0, 127)));
             tone.Render(samples, start, SampleRate, 1.0, true, seed++);
         }
     }
@@ -168,7 +174,7 @@ std::shared_ptr<SoundClip> SynthLoop::Render(bool bright) const
             RenderTrack(track, bright, samples, seed);
         }
     }
-    AddEcho(samples, static_cast<std::size_t>(std::max(echoSteps, 0)) * StepFrames(), echoFeedback, echoLevel);
+    AddEcho(samples, static_cast<std::size_t>(std::clamp(echoSteps, 0, TotalSteps())) * StepFrames(), echoFeedback, echoLevel);
     Loudness::Normalise(samples, samples.size(), TargetRms, PeakLimit);
     return std::make_shared<SoundClip>(bright ? name + "Bright" : name, SampleRate, 1, std::move(samples));
 }

@@ -69,6 +69,13 @@ public:
     float echoLevel = 0.3f;
     float brightness = 2.0f;
 
+    /// Past these a loop is held: at the slowest tempo it stays a few minutes long.
+    static constexpr int MostBars = 16;
+    static constexpr int MostBeatsPerBar = 8;
+    static constexpr int MostStepsPerBeat = 8;
+
+    /// Steps in the whole loop.
+    int TotalSteps() const;
     /// Frames of one step and of the whole loop at SampleRate.
     std::size_t StepFrames() const;
     std::size_t LoopFrames() const;

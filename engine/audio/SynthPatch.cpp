@@ -12,7 +12,7 @@ namespace Engine {
 void SynthLayer::Fields(FieldVisitor& v)
 {
     SynthTone::Fields(v);
-    v.Field("start", start);
+    v.Field("start", start, FieldRange{0.0f, 30.0f});
 }
 
 void SynthPatch::Fields(FieldVisitor& v)
@@ -21,14 +21,15 @@ void SynthPatch::Fields(FieldVisitor& v)
     v.Field("name", name);
     v.Field("layers", layers);
     v.Field("steps", steps);
-    v.Field("level", level);
+    v.Field("level", level, FieldRange{0.0f, 1.0f});
     _clips.clear();
 }
 
 std::shared_ptr<SoundClip> SynthPatch::Render(int variant) const
 {
     variant = std::clamp(variant, 0, VariantCount() - 1);
-    const double semitones = steps.empty() ? 0.0 : steps[static_cast<std::size_t>(variant)];
+    // Four octaves either way is as far as a variant goes.
+    const double semitones = steps.empty() ? 0.0 : std::clamp(steps[static_cast<std::size_t>(variant)], -48.0f, 48.0f);
     const double ratio = std::pow(2.0, semitones / 12.0);
     std::vector<float> samples;
     std::uint32_t seed = 1;

@@ -109,7 +109,7 @@ double SynthTone::Seconds() const { return std::max(0.0f, length) + std::max(0.0
 void SynthTone::Render(std::vector<float>& out, std::size_t start, int rate, double ratio, bool wrap,
                        std::uint32_t seed) const
 {
-    if (frequency <= 0.0f || rate <= 0 || (wrap && out.empty())) {
+    if ((frequency <= 0.0f && wave != SynthWave::Noise) || rate <= 0 || (wrap && out.empty())) {
         return;
     }
     const double sampleRate = rate;
@@ -173,23 +173,24 @@ void SynthTone::Render(std::vector<float>& out, std::size_t start, int rate, dou
     }
 }
 
+// Ranges keep a mistyped number from asking for hours of sound or an oscillator past hearing.
 void SynthTone::Fields(FieldVisitor& v)
 {
     v.Field("wave", wave);
-    v.Field("frequency", frequency);
-    v.Field("frequencyEnd", frequencyEnd);
-    v.Field("length", length);
-    v.Field("attack", attack);
-    v.Field("decay", decay);
-    v.Field("release", release);
-    v.Field("gain", gain);
-    v.Field("lowpass", lowpass);
-    v.Field("lowpassEnd", lowpassEnd);
-    v.Field("resonance", resonance);
-    v.Field("highpass", highpass);
-    v.Field("detune", detune);
-    v.Field("vibratoRate", vibratoRate);
-    v.Field("vibratoDepth", vibratoDepth);
+    v.Field("frequency", frequency, FieldRange{0.0f, 20000.0f});
+    v.Field("frequencyEnd", frequencyEnd, FieldRange{0.0f, 20000.0f});
+    v.Field("length", length, FieldRange{0.0f, 10.0f});
+    v.Field("attack", attack, FieldRange{0.0f, 10.0f});
+    v.Field("decay", decay, FieldRange{0.0f, 60.0f});
+    v.Field("release", release, FieldRange{0.0f, 10.0f});
+    v.Field("gain", gain, FieldRange{0.0f, 4.0f});
+    v.Field("lowpass", lowpass, FieldRange{0.0f, 24000.0f});
+    v.Field("lowpassEnd", lowpassEnd, FieldRange{0.0f, 24000.0f});
+    v.Field("resonance", resonance, FieldRange{0.5f, 20.0f});
+    v.Field("highpass", highpass, FieldRange{0.0f, 24000.0f});
+    v.Field("detune", detune, FieldRange{-1200.0f, 1200.0f});
+    v.Field("vibratoRate", vibratoRate, FieldRange{0.0f, 50.0f});
+    v.Field("vibratoDepth", vibratoDepth, FieldRange{-1200.0f, 1200.0f});
 }
 
 } // namespace Engine

@@ -19,7 +19,7 @@ enum class SynthWave : std::int32_t { Sine, Triangle, Square, Saw, Noise };
 /// so a tone never clicks. A plain record that content fills.
 struct SynthTone {
     SynthWave wave = SynthWave::Sine;
-    /// Hz at the start; 0 or less renders nothing.
+    /// Hz at the start; 0 renders nothing (noise has no pitch and ignores it).
     float frequency = 440.0f;
     /// Hz at the end of the note (exponential glide); 0: no glide.
     float frequencyEnd = 0.0f;

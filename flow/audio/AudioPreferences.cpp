@@ -2,11 +2,13 @@
 
 #include "core/audio/AudioGroupManager.h"
 #include "core/data/DataManager.h"
-#include "core/data/IPrefsManager.h"
+#include "core/data/PrefsKey.h"
 #include "core/time/TimeManager.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Game {
 namespace {
@@ -57,15 +59,18 @@ void AudioPreferences::Update() { Apply(); }
 
 void AudioPreferences::Apply()
 {
-    Nimbra::IDataManager* data = Nimbra::DataManager::Instance();
-    Nimbra::IPrefsManager* prefs = data ? data->DefaultPrefsManager() : nullptr;
     Nimbra::IAudioGroupManager* groups = Nimbra::AudioGroupManager::Instance();
-    if (!prefs || !groups) {
+    if (!Nimbra::DataManager::Instance() || !groups) {
         return;
     }
+    // Read every frame, so read straight from the store the preference service keeps them in, by
+    // names made once: a key name made afresh each time would cost an allocation a frame.
+    static const std::string effectsKey = Nimbra::ToString(Nimbra::PrefsKey::MasterVolume_d_float);
+    static const std::string musicKey = Nimbra::ToString(Nimbra::PrefsKey::MusicVolume_d_float);
+    const Engine::PrefsStore& store = Engine::PrefsStore::Current();
     // A fresh install has stored neither, and is heard at full volume.
-    const float effects = VolumeOf(prefs->GetFloat(Nimbra::PrefsKey::MasterVolume_d_float, 1.0f));
-    const float music = VolumeOf(prefs->GetFloat(Nimbra::PrefsKey::MusicVolume_d_float, 1.0f));
+    const float effects = VolumeOf(store.GetFloat(effectsKey, 1.0f));
+    const float music = VolumeOf(store.GetFloat(musicKey, 1.0f));
     if (effects != _effects) {
         SetGroup(groups->DefaultGroup(), effects);
         _effects = effects;

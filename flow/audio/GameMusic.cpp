@@ -118,11 +118,13 @@ void GameMusic::Update()
     }
     const GameManager* manager = GameManager::Instance();
     const GameState state = manager ? manager->GameState() : GameState::MainMenu;
-    const int count = static_cast<int>(_themes.size());
-    const int wanted = ((PlayerData::Theme() % count) + count) % count;
     // A theme changes between races only; a loop that was stopped or never started starts at once.
-    if (_theme < 0 || !_plain.Get() || (wanted != _theme && state == GameState::MainMenu)) {
-        StartTheme(wanted);
+    if (_theme < 0 || !_plain.Get() || state == GameState::MainMenu) {
+        const int count = static_cast<int>(_themes.size());
+        const int wanted = ((PlayerData::Theme() % count) + count) % count;
+        if (wanted != _theme || !_plain.Get()) {
+            StartTheme(wanted);
+        }
     }
 
     const float dt = Engine::Time::UnscaledDeltaTime();
