@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -135,20 +136,30 @@ protected:
         std::random_device random;
         root = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                          ("spirel-audio-mix-" + std::to_string(random())));
-        all = new Run(Record("all", {}));
-        effectsOff = new Run(Record("effects-off", {{"MasterVolume_d_float", 0.0f}}));
-        musicOff = new Run(Record("music-off", {{"MusicVolume_d_float", 0.0f}}));
-        menu = new Run(Record("menu", {}, MenuRun));
     }
     static void TearDownTestSuite()
     {
         std::filesystem::remove_all(*root);
-        delete all;
-        delete effectsOff;
-        delete musicOff;
-        delete menu;
+        for (Run*& run : {std::ref(all), std::ref(effectsOff), std::ref(musicOff), std::ref(menu)}) {
+            delete run;
+            run = nullptr;
+        }
         delete root;
     }
+
+    /// Each recording is made when a test first needs it, once for the whole suite.
+    static const Run& Recorded(Run*& run, const std::string& name, const std::map<std::string, float>& stored,
+                               const std::string& arguments = Race)
+    {
+        if (!run) {
+            run = new Run(Record(name, stored, arguments));
+        }
+        return *run;
+    }
+    static const Run& All() { return Recorded(all, "all", {}); }
+    static const Run& EffectsOff() { return Recorded(effectsOff, "effects-off", {{"MasterVolume_d_float", 0.0f}}); }
+    static const Run& MusicOff() { return Recorded(musicOff, "music-off", {{"MusicVolume_d_float", 0.0f}}); }
+    static const Run& Menu() { return Recorded(menu, "menu", {}, MenuRun); }
 
     static Run Record(const std::string& name, const std::map<std::string, float>& stored,
                       const std::string& arguments = Race)
@@ -193,10 +204,10 @@ protected:
 
 TEST_F(AudioMixTest, EverySoundStartsWithin50msOfItsEventAndNothingSoundsWhereNothingHappens)
 {
-    const Wav& mix = musicOff->wav;
+    const Wav& mix = MusicOff().wav;
     ASSERT_EQ(mix.rate, 48000);
     const auto ms = [&](double m) { return static_cast<std::ptrdiff_t>(m * mix.rate / 1000.0); };
-    const std::vector<HeardEvent> heard = Heard(*musicOff);
+    const std::vector<HeardEvent> heard = Heard(MusicOff());
     std::map<std::string, int> checked;
     for (const HeardEvent& e : heard) {
         SCOPED_TRACE(e.kind + " at " + std::to_string(e.seconds) + " s");
@@ -242,9 +253,9 @@ TEST_F(AudioMixTest, EverySoundStartsWithin50msOfItsEventAndNothingSoundsWhereNo
 
 TEST_F(AudioMixTest, EachSwitchTakesAwayExactlyItsOwnPartAndTheMixNeverReachesFullScale)
 {
-    const std::vector<float>& full = all->wav.left;
-    const std::vector<float>& music = effectsOff->wav.left;
-    const std::vector<float>& effects = musicOff->wav.left;
+    const std::vector<float>& full = All().wav.left;
+    const std::vector<float>& music = EffectsOff().wav.left;
+    const std::vector<float>& effects = MusicOff().wav.left;
     ASSERT_EQ(full.size(), music.size());
     ASSERT_EQ(full.size(), effects.size());
     ASSERT_GT(full.size(), 48000u * 10u);
@@ -257,7 +268,7 @@ TEST_F(AudioMixTest, EachSwitchTakesAwayExactlyItsOwnPartAndTheMixNeverReachesFu
     EXPECT_LE(largest, 2.0 * Lsb);
     EXPECT_GT(Rms(music, 0, static_cast<std::ptrdiff_t>(music.size())), 0.02) << "the music plays";
     EXPECT_GT(Rms(effects, 0, static_cast<std::ptrdiff_t>(effects.size())), 0.01) << "the effects play";
-    EXPECT_EQ(all->wav.left, all->wav.right);
+    EXPECT_EQ(All().wav.left, All().wav.right);
 
     // Headroom: even the loudest moment stays below the mixer's soft knee, far from full scale.
     float peak = 0.0f;
@@ -269,7 +280,7 @@ TEST_F(AudioMixTest, EachSwitchTakesAwayExactlyItsOwnPartAndTheMixNeverReachesFu
 
     // The same seed gives the same mix, sample for sample.
     const Run again = Record("all-again", {});
-    EXPECT_EQ(again.wav.left, all->wav.left);
+    EXPECT_EQ(again.wav.left, All().wav.left);
 }
 
 TEST_F(AudioMixTest, TheMusicLoopGoesRoundWithoutAGapOrAClick)
@@ -280,7 +291,7 @@ TEST_F(AudioMixTest, TheMusicLoopGoesRoundWithoutAGapOrAClick)
     auto loop = Engine::Resources::Load<Engine::SynthLoop>("audio/MusicLagoon");
     ASSERT_NE(loop, nullptr);
     const std::vector<float>& clip = loop->Clip(false)->Samples();
-    const std::vector<float>& music = menu->wav.left;
+    const std::vector<float>& music = Menu().wav.left;
     const auto length = static_cast<std::ptrdiff_t>(clip.size());
     // The loop starts with a frame: the first sound is at most a frame's 800 samples in.
     const auto first = std::find_if(music.begin(), music.end(), [](float s) { return s != 0.0f; }) - music.begin();
@@ -307,10 +318,10 @@ TEST_F(AudioMixTest, TheMusicLoopGoesRoundWithoutAGapOrAClick)
 
 TEST_F(AudioMixTest, TheBonusWalkBrightensTheMusicAndItDipsUnderTheEndStinger)
 {
-    const Wav& music = effectsOff->wav;
+    const Wav& music = EffectsOff().wav;
     double finish = -1.0;
     double end = -1.0;
-    for (const HeardEvent& e : Heard(*effectsOff)) {
+    for (const HeardEvent& e : Heard(EffectsOff())) {
         if (e.kind == "FinishCrossed" && finish < 0.0) {
             finish = e.seconds;
         }
