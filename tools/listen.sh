@@ -11,7 +11,9 @@ shift || true
 bash tools/setup-deps.sh
 if ! command -v sox >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends sox
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends sox
 fi
 cmake --preset default >/dev/null
 cmake --build --preset default --target spirel
