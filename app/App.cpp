@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AudioRecording.h"
 #include "app/AutoplayRun.h"
 #include "app/BootChainCheck.h"
 #include "app/DataDirectory.h"
@@ -137,6 +138,7 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
                 Engine::IRenderer* renderer = nullptr)
 {
     Engine::Runtime runtime;
+    AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
     if (renderer) {
@@ -164,9 +166,9 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
     }
     HeadlessReport::Say(report.Summary(ran));
     if (report.SawFailure()) {
-        return ContentErrorExitCode;
+        return recording.Finish(ContentErrorExitCode);
     }
-    return WithContentFailure(runtime.ExitCode());
+    return recording.Finish(WithContentFailure(runtime.ExitCode()));
 }
 
 int RunScreenshot(const Options& options)
