@@ -185,6 +185,10 @@ const HostileCase Cases[] = {
     // killing the game without a word.
     {"screenshot past the file-size limit", "--screenshot {s}/shot.png --frame 1", Outcome::Refused,
      {"cannot write the screenshot to {s}/shot.png", "file-size limit"}, false, {}, "ulimit -f 16", {"{s}/shot.png"}},
+    {"mix to a device that is always full", "--headless --autoplay --seed 1 --audio-out /dev/full", Outcome::Refused,
+     {"cannot write the mix to /dev/full", "No space left on device"}},
+    {"mix past the file-size limit", "--headless --autoplay --seed 1 --audio-out {s}/mix.wav", Outcome::Refused,
+     {"cannot write the mix to {s}/mix.wav", "File too large"}, false, {}, "ulimit -f 64", {"{s}/mix.wav"}},
     {"unknown scene", "--headless --frames 5 --scene NoSuchScene", Outcome::Refused,
      {"scenes/NoSuchScene.json", "no such scene file"}},
     {"scene named by a path out of the content", "--headless --frames 5 --scene ../../etc/passwd", Outcome::Refused,
