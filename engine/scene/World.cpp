@@ -144,6 +144,7 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
     ref._object = &object;
     ref._worldIndex = _components.size();
     _components.push_back(&ref);
+    IndexComponent(ref);
     object._components.push_back(std::move(component));
     if (object._activeInHierarchy && _constructionDepth == 0) {
         Wake(ref);
@@ -494,8 +495,74 @@ void World::RunDeferredDestroys()
     _pendingDestroy.clear();
 }
 
+std::size_t World::NextTypeSlot()
+{
+    static std::size_t next = 0;
+    return next++;
+}
+
+std::vector<std::ptrdiff_t>& World::OffsetsOf(Component& component) const
+{
+    return _typeOffsets[&typeid(component)];
+}
+
+void* World::Match(Component& component, std::vector<std::ptrdiff_t>& offsets, std::size_t slot, const TypeIndex& index)
+{
+    if (offsets.size() <= slot) {
+        offsets.resize(slot + 1, Unknown);
+    }
+    char* const base = reinterpret_cast<char*>(&component);
+    if (offsets[slot] == Unknown) {
+        // The same dynamic type always lays out its parts alike: one cast answers for all its objects.
+        void* target = index.cast(component);
+        offsets[slot] = target ? static_cast<char*>(target) - base : NoMatch;
+    }
+    return offsets[slot] == NoMatch ? nullptr : base + offsets[slot];
+}
+
+const World::TypeIndex& World::BuildIndex(std::size_t slot, CastFunction cast) const
+{
+    if (_typeIndexes.size() <= slot) {
+        _typeIndexes.resize(slot + 1);
+    }
+    _typeIndexes[slot] = std::make_unique<TypeIndex>();
+    TypeIndex& index = *_typeIndexes[slot];
+    index.cast = cast;
+    for (Component* c : _components) {
+        if (c) {
+            if (void* target = Match(*c, OffsetsOf(*c), slot, index)) {
+                index.members.push_back({c, target});
+            }
+        }
+    }
+    return index;
+}
+
+void World::IndexComponent(Component& component)
+{
+    if (_typeIndexes.empty()) {
+        return;
+    }
+    std::vector<std::ptrdiff_t>& offsets = OffsetsOf(component);
+    for (std::size_t slot = 0; slot < _typeIndexes.size(); ++slot) {
+        if (TypeIndex* index = _typeIndexes[slot].get()) {
+            if (void* target = Match(component, offsets, slot, *index)) {
+                index->members.push_back({&component, target});
+            }
+        }
+    }
+}
+
 void World::ReleaseDestroyed()
 {
+    if (_componentHoles > 0) {
+        // Before the memory goes: the indexes still point at the destroyed components.
+        for (const auto& index : _typeIndexes) {
+            if (index) {
+                std::erase_if(index->members, [](const TypeMatch& m) { return m.component->_destroyed; });
+            }
+        }
+    }
     // Destructors of released objects never call back into the world, so this loop is stable.
     _graveyard.clear();
     _sceneGraveyard.clear();

@@ -143,6 +143,55 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjectsButKeepsDisabledCompo
     EXPECT_EQ(found, (std::vector<Role*>{&a, &d, &p}));
 }
 
+namespace {
+// The role sits at another place in each of these, so each dynamic type needs its own offset.
+class WideRoleHolder : public Engine::Component, public Role {
+public:
+    double padding[3] = {};
+};
+class LateRoleHolder : public Engine::Component {
+public:
+    struct Inner : Role {
+        int payload = 0;
+    } inner;
+};
+class DeepRoleHolder : public Engine::Component, public Engine::Handle<Engine::Object>, public Role {};
+} // namespace
+
+TEST_F(LifecycleTest, FindObjectsOfTypeKeepsUpWithComponentsAddedAndDestroyedAfterTheFirstSearch)
+{
+    SceneObject& first = SceneObject::Create("First");
+    Role* a = &first.AddComponent<RoleHolder>();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a}));
+
+    SceneObject& second = SceneObject::Create("Second");
+    Role* b = &second.AddComponent<WideRoleHolder>();
+    second.AddComponent<LateRoleHolder>(); // holds a role but does not implement it
+    Role* c = &second.AddComponent<DeepRoleHolder>();
+    Role* d = &first.AddComponent<WideRoleHolder>();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, b, c, d}));
+    EXPECT_EQ(Engine::FindObjectsOfType<WideRoleHolder>().size(), 2u);
+
+    // Destroyed at the end of the frame, immediately, and the memory released: never found again.
+    Engine::Destroy(*dynamic_cast<Engine::Component*>(b));
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, b, c, d}));
+    world.RunDeferredDestroys();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, c, d}));
+    Engine::DestroyImmediate(second);
+    world.ReleaseDestroyed();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, d}));
+
+    // Built anew after a release: the new component comes last, whatever memory it reuses.
+    SceneObject& third = SceneObject::Create("Third");
+    Role* e = &third.AddComponent<DeepRoleHolder>();
+    first.SetActive(false);
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{e}));
+    first.SetActive(true);
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, d, e}));
+    EXPECT_EQ(Engine::FindObjectsOfType<const DeepRoleHolder>(),
+              (std::vector<const DeepRoleHolder*>{dynamic_cast<DeepRoleHolder*>(e)}));
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeIntoAListEmptiesItAndFindsWhatTheFreshListFinds)
 {
     SceneObject& first = SceneObject::Create("First");
