@@ -329,6 +329,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositio
         object._parent = nullptr;
         object._scene->_roots.push_back(std::move(owned));
     }
+    object.GetTransform().Changed();
     if (worldPositionStays) {
         object.GetTransform().SetPosition(position);
         object.GetTransform().SetRotation(rotation);
