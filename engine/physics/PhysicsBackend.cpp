@@ -15,6 +15,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -184,7 +185,10 @@ PhysicsBackend::PhysicsBackend() : _filter(*this)
     _matrix.fill(0xFFFFFFFFu);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once per step over the moved proxies together, not at every single move.
+    broadphase->m_deferedcollide = true;
+    _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
@@ -998,16 +1002,43 @@ void PhysicsBackend::Unlink(int a, int b)
 
 void PhysicsBackend::Step(float dt)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = _measure ? Clock::now() : Clock::time_point{};
     _events.clear();
     Flush();
     SyncColliders();
     Flush();
     SyncBodies();
     UpdateSoftLimits();
+    const Clock::time_point simulating = _measure ? Clock::now() : Clock::time_point{};
     // One internal step of exactly dt: Bullet's own accumulator stays out of it.
     _world->stepSimulation(dt, 0);
+    if (_measure) {
+        _simulationSeconds += std::chrono::duration<double>(Clock::now() - simulating).count();
+    }
     WriteBack();
     GatherContacts();
+    if (_measure) {
+        _stepSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        ++_measuredSteps;
+    }
+}
+
+void PhysicsBackend::MeasureSteps(bool on)
+{
+    _measure = on;
+    if (on) {
+        _stepSeconds = 0.0;
+        _simulationSeconds = 0.0;
+        _measuredSteps = 0;
+    }
+}
+
+void PhysicsBackend::Timing(double& stepSeconds, double& simulationSeconds, std::uint64_t& steps) const
+{
+    stepSeconds = _stepSeconds;
+    simulationSeconds = _simulationSeconds;
+    steps = _measuredSteps;
 }
 
 void PhysicsBackend::SyncColliders()

@@ -61,6 +61,8 @@ public:
     bool Jointed(int bodyA, int bodyB) const;
 
     void Step(float dt);
+    void MeasureSteps(bool on);
+    void Timing(double& stepSeconds, double& simulationSeconds, std::uint64_t& steps) const;
     void Dispatch();
     /// Takes in every queued change.
     void Flush();
@@ -149,6 +151,10 @@ private:
     std::vector<int> _movedSlots;
     bool _pending = false;
     std::uint32_t _nextToken = 1;
+    bool _measure = false;
+    double _stepSeconds = 0.0;
+    double _simulationSeconds = 0.0;
+    std::uint64_t _measuredSteps = 0;
 
     struct ContactEvent {
         Handle<Collider> a, b;
