@@ -86,7 +86,7 @@ if n != 1:
 open(path, "w").write(text)
 PY
   if SPIREL_CONTENT_DIR="$long" "${pin[@]}" build/release/bench/bench_RaceFrameBench $min_time \
-      --benchmark_filter='RaceFrameAutoplay$' --benchmark_out="$out/long-track/RaceFrameBench.json" --benchmark_out_format=json \
+      --benchmark_filter='RaceFrameAutoplay' --benchmark_out="$out/long-track/RaceFrameBench.json" --benchmark_out_format=json \
       2>"$out/long-track.log" >/dev/null; then
     extra+=(--long-track "$out/long-track/RaceFrameBench.json")
   else

@@ -170,6 +170,7 @@ void World::Wake(Component& component)
     }
     if (component._enabled && !component._live && component.GetSceneObject()._activeInHierarchy) {
         component._live = true;
+        _startsPending = _startsPending || !component._started;
         component.OnEnable();
     }
 }
@@ -186,6 +187,7 @@ void World::SetEnabled(Component& component, bool enabled)
     }
     if (enabled && !component._live) {
         component._live = true;
+        _startsPending = _startsPending || !component._started;
         component.OnEnable();
     } else if (!enabled && component._live) {
         component._live = false;
@@ -440,6 +442,12 @@ void World::StartIfNeeded(Component& component)
 
 void World::RunStarts()
 {
+    // Nothing came to life unstarted since the last pass: no walk. One that does during this pass
+    // raises the flag again for the next.
+    if (!_startsPending) {
+        return;
+    }
+    _startsPending = false;
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (Component* c = _components[i]) {

@@ -167,6 +167,8 @@ private:
     std::vector<std::unique_ptr<Scene>> _sceneGraveyard;
     RoutineScheduler _routines;
     int _constructionDepth = 0;
+    /// A component became live that has not started yet.
+    bool _startsPending = false;
     mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes;
     mutable std::unordered_map<const std::type_info*, std::vector<std::ptrdiff_t>> _typeOffsets;
 };
