@@ -5,7 +5,6 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +18,6 @@ void Gem::Fields(Engine::FieldVisitor& v)
     CollectedItem::Fields(v);
     v.Field("_particleSystem", _particleSystem);
     v.Field("_deactivatableObj", _deactivatableObj);
-    v.Field("_animatedObj", _animatedObj);
     v.Field("_animPosDelta", _animPosDelta);
     v.Field("_animPosSpeed", _animPosSpeed);
     v.Field("_animRotSpeed", _animRotSpeed);
@@ -36,16 +34,10 @@ void Gem::ResetComponent()
     }
 }
 
-Engine::Transform& Gem::Animated() const
-{
-    Engine::SceneObject* animated = _animatedObj.Get();
-    return animated ? animated->GetTransform() : GetTransform();
-}
-
 void Gem::Start()
 {
     // The gem was moved to its spot in the frame it left the pool, so the bob centres on that spot.
-    const Engine::Vec3 local = Animated().LocalPosition();
+    const Engine::Vec3 local = GetTransform().LocalPosition();
     _animationPosition1 = local + Engine::Vec3{0.0f, _animPosDelta, 0.0f};
     _animationPosition2 = local - Engine::Vec3{0.0f, _animPosDelta, 0.0f};
 }
@@ -56,7 +48,7 @@ void Gem::Update()
     if (!collider || !collider->Enabled()) {
         return;
     }
-    Engine::Transform& t = Animated();
+    Engine::Transform& t = GetTransform();
     t.SetLocalRotation(t.LocalRotation() *
                        Engine::Quat::AngleAxis(_animRotSpeed * Engine::Time::DeltaTime(), Engine::Vec3::Up));
     const float u = std::clamp(

@@ -11,17 +11,14 @@ class SceneObject;
 namespace Game {
 
 /// A gem: raises the racer's maximum step and fills the bonus bar. Bobs and spins until picked; every
-/// gem bobs in step with the others, since the bob follows the scaled time since start. What bobs is
-/// the animated object when one is named (the part that shows, so the trigger on the gem's own
-/// object holds still and is never re-posed in the physics world), else the gem's own object.
+/// gem bobs in step with the others, since the bob follows the scaled time since start.
 class Gem : public CollectedItem {
 public:
     Gem();
 
     void ResetComponent() override;
 
-    /// Content fields: _particleSystem, _deactivatableObj, _animatedObj, _animPosDelta, _animPosSpeed,
-    /// _animRotSpeed.
+    /// Content fields: _particleSystem, _deactivatableObj, _animPosDelta, _animPosSpeed, _animRotSpeed.
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
@@ -30,11 +27,8 @@ protected:
     void PickCurrent(Engine::Collider& other) override;
 
 private:
-    Engine::Transform& Animated() const;
-
     Engine::Handle<Engine::ParticleEffect> _particleSystem;
     Engine::Handle<Engine::SceneObject> _deactivatableObj;
-    Engine::Handle<Engine::SceneObject> _animatedObj;
     float _animPosDelta = 1.0f;
     float _animPosSpeed = 10.0f;
     float _animRotSpeed = 60.0f;

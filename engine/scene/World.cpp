@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/FrameHooks.h"
 #include "engine/scene/SnapshotList.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
     ref._object = &object;
     ref._worldIndex = _components.size();
     _components.push_back(&ref);
+    _frameHooks.push_back(FrameHooks::Of(typeid(ref)));
     IndexComponent(ref);
     object._components.push_back(std::move(component));
     if (object._activeInHierarchy && _constructionDepth == 0) {
@@ -385,6 +387,7 @@ void World::TearDown(Component& component)
         component.OnDestroy();
     }
     _components[component._worldIndex] = nullptr;
+    _frameHooks[component._worldIndex] = 0;
     ++_componentHoles;
     component.Retire();
 }
@@ -461,6 +464,9 @@ void World::RunFixedUpdate()
     RunStarts();
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Fixed)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->FixedUpdate();
@@ -472,6 +478,9 @@ void World::RunUpdate()
 {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Frame)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->Update();
@@ -483,6 +492,9 @@ void World::RunLateUpdate()
 {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Late)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->LateUpdate();
@@ -576,10 +588,17 @@ void World::ReleaseDestroyed()
     _graveyard.clear();
     _sceneGraveyard.clear();
     if (_componentHoles > 0) {
-        std::erase(_components, nullptr);
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < _components.size(); ++i) {
-            _components[i]->_worldIndex = i;
+            if (Component* c = _components[i]) {
+                c->_worldIndex = kept;
+                _components[kept] = c;
+                _frameHooks[kept] = _frameHooks[i];
+                ++kept;
+            }
         }
+        _components.resize(kept);
+        _frameHooks.resize(kept);
         _componentHoles = 0;
     }
 }

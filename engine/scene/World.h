@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -161,6 +162,8 @@ private:
     Scene* _active = nullptr;
     Scene* _persistent = nullptr;
     std::vector<Component*> _components;
+    /// Beside each of _components: the frame hooks its type overrides (none once destroyed).
+    std::vector<std::uint8_t> _frameHooks;
     std::size_t _componentHoles = 0;
     std::vector<Handle<Object>> _pendingDestroy;
     std::vector<std::unique_ptr<Object>> _graveyard;

@@ -192,6 +192,52 @@ TEST_F(LifecycleTest, FindObjectsOfTypeKeepsUpWithComponentsAddedAndDestroyedAft
               (std::vector<const DeepRoleHolder*>{dynamic_cast<DeepRoleHolder*>(e)}));
 }
 
+namespace {
+// However a type overrides its frame hooks, each override is called: the frame loop skips only types
+// that override none.
+class PrivateHooks : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+private:
+    void FixedUpdate() override { calls->push_back("private.FixedUpdate"); }
+    void Update() override { calls->push_back("private.Update"); }
+};
+class LateOnlyBase : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+protected:
+    void LateUpdate() override { calls->push_back("inherited.LateUpdate"); }
+};
+class InheritsLate : public LateOnlyBase {};
+class FinalHooks final : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+protected:
+    void Update() override { calls->push_back("final.Update"); }
+};
+class NoHooks : public Engine::Component {};
+} // namespace
+
+TEST_F(LifecycleTest, EveryOverriddenFrameHookIsCalledWhereverItIsDeclared)
+{
+    Strings calls;
+    SceneObject& object = SceneObject::Create("A");
+    object.AddComponent<NoHooks>();
+    object.AddComponent<PrivateHooks>().calls = &calls;
+    object.AddComponent<InheritsLate>().calls = &calls;
+    auto added = std::make_unique<FinalHooks>(); // as the content loader adds them: no static type
+    added->calls = &calls;
+    object.AddComponent(std::move(added));
+    object.AddComponent<NoHooks>();
+    world.RunFixedUpdate();
+    world.RunUpdate();
+    world.RunLateUpdate();
+    EXPECT_EQ(calls, (Strings{"private.FixedUpdate", "private.Update", "final.Update", "inherited.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeIntoAListEmptiesItAndFindsWhatTheFreshListFinds)
 {
     SceneObject& first = SceneObject::Create("First");
