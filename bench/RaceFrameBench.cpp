@@ -18,6 +18,7 @@
 #include "app/autopilot/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "engine/analytics/EventsJournal.h"
 #include "engine/content/Instantiate.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
@@ -28,10 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,9 +174,15 @@ public:
         options.seed = 1;
         _input = std::make_unique<App::ScriptedInput>(options);
         _input->Backend().SetScript([this](std::uint64_t) { return _touch; });
+        // A data folder as the game has one: the journal's lines go to its file and progress to its
+        // store, so the race-end frame writes what it writes in a real run.
+        _data = std::filesystem::temp_directory_path() / ("spirel-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_data);
+        Engine::SetEventsDirectory(_data);
         _game = std::make_unique<Bench::HeadlessGame>("InitScene", 1, [this](Engine::Runtime& runtime) {
             runtime.AddSubsystem(_input->Pointer());
             Engine::Canvas::SetScreenSize(App::HeadlessScreenSize);
+            Engine::PrefsStore::SetCurrent(Engine::PrefsStore::OpenFile(_data / "prefs.sqlite3"));
             Engine::PrefsStore::Current().SetInt("Level_d_int", StoredLevel());
         });
         for (int i = 0; i < MostFramesBetweenRaces && !Racing(); ++i) {
@@ -185,6 +195,15 @@ public:
         _races = 0;
         _finished = 0;
     }
+    ~AutoplayRace()
+    {
+        _game.reset();
+        Engine::SetEventsDirectory({});
+        std::error_code ignored;
+        std::filesystem::remove_all(_data, ignored);
+    }
+    AutoplayRace(const AutoplayRace&) = delete;
+    AutoplayRace& operator=(const AutoplayRace&) = delete;
     bool Over() const { return !Racing() || _frames >= MostFramesOfARace; }
     /// Runs the menus untimed until the next race is under way; false if none comes.
     bool Next()
@@ -223,6 +242,7 @@ private:
 
     static constexpr int MostFramesOfARace = 3 * 3600;
     static constexpr int MostFramesBetweenRaces = 1200;
+    std::filesystem::path _data;
     // Destroyed after the game, whose runtime still lists the pointer.
     std::unique_ptr<App::ScriptedInput> _input;
     Engine::PointerSample _touch;

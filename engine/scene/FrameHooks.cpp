@@ -19,7 +19,7 @@ std::uint8_t FrameHooks::Of(const std::type_info& type)
 {
     const auto& noted = Noted();
     const auto it = noted.find(&type);
-    return it == noted.end() ? All : it->second;
+    return it == noted.end() ? static_cast<std::uint8_t>(All) : it->second;
 }
 
 } // namespace Engine
