@@ -9,6 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -1087,8 +1088,9 @@ void PhysicsBackend::WatchChain(const Transform& from, const Transform* stop) co
 
 void PhysicsBackend::GatherMoved(const SceneObject& object)
 {
+    const Engine::World& world = Engine::World::Current();
     for (const auto& component : object.Components()) {
-        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        const auto* collider = world.As<Collider>(*component);
         if (collider && collider->_slot >= 0 && _colliders[static_cast<std::size_t>(collider->_slot)]->collider == collider) {
             _movedSlots.push_back(collider->_slot);
         }

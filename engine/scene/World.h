@@ -69,6 +69,15 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& found) const;
 
+    /// The component as a T, or null: dynamic_cast's answer, worked out once per dynamic type and kept.
+    template <class T>
+    T* As(Component& component) const
+    {
+        using Plain = std::remove_cv_t<T>;
+        const std::size_t slot = TypeSlot<Plain>();
+        return static_cast<Plain*>(Match(component, OffsetsOf(component), slot, IndexOf<Plain>()));
+    }
+
     RoutineScheduler& Routines() { return _routines; }
 
     /// Frame phases, called by the frame loop in this order.

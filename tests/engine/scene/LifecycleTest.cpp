@@ -171,6 +171,11 @@ TEST_F(LifecycleTest, FindObjectsOfTypeKeepsUpWithComponentsAddedAndDestroyedAft
     Role* d = &first.AddComponent<WideRoleHolder>();
     EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, b, c, d}));
     EXPECT_EQ(Engine::FindObjectsOfType<WideRoleHolder>().size(), 2u);
+    // One component at a time, the same answers as a cast.
+    for (const auto& component : second.Components()) {
+        EXPECT_EQ(world.As<Role>(*component), dynamic_cast<Role*>(component.get()));
+        EXPECT_EQ(world.As<DeepRoleHolder>(*component), dynamic_cast<DeepRoleHolder*>(component.get()));
+    }
 
     // Destroyed at the end of the frame, immediately, and the memory released: never found again.
     Engine::Destroy(*dynamic_cast<Engine::Component*>(b));
