@@ -186,10 +186,7 @@ PhysicsBackend::PhysicsBackend() : _filter(*this)
     _matrix.fill(0xFFFFFFFFu);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // New pairs are looked for once per step over the moved proxies together, not at every single move.
-    broadphase->m_deferedcollide = true;
-    _broadphase = std::move(broadphase);
+    _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
