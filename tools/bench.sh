@@ -56,7 +56,7 @@ if build/release/app/spirel --help 2>/dev/null | grep -q -- '--autoplay'; then
   echo "== spirel --headless --autoplay --races 10, stored level 19"
   data=$(mktemp -d)
   build/release/app/spirel --headless --frames 1 --data-dir "$data" >/dev/null 2>&1 || true
-  python3 - "$data/prefs.sqlite3" <<'PY'
+  python3 - "$data/prefs.sqlite3" <<'PY' || echo "   could not store level 19 in $data: the races start from level 1"
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.execute("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('Level_d_int', 0, 19)")
