@@ -19,9 +19,9 @@ fi
 
 # The mirrors this machine's apt already uses for Debian itself (deb822 .sources files or sources.list).
 mirror_for() { # $1: a pattern the URI must match; prints the first matching Debian URI
-  { grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}'
-    grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | awk '{print $2}'
-  } | grep -E "$1" | head -n 1
+  { grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources || true
+    grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | sed 's/^deb/URIs:/' || true
+  } | awk '{print $2}' | grep -E "$1" | head -n 1 || true
 }
 mirror="${SPIREL_DEBIAN_MIRROR:-$(mirror_for '/debian/?$')}"
 security="${SPIREL_DEBIAN_SECURITY_MIRROR:-$(mirror_for '/debian-security/?$')}"
