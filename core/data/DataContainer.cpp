@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace Nimbra {
@@ -60,7 +61,9 @@ float DataContainer::PlayerCoins() const
     const float value = _dataManager.DefaultPrefsManager()->GetFloat(PrefsKey::PlayerCoins_d_float, 0.0f);
     if (value >= 0.0f && value <= static_cast<float>(MaxCount)) // false for NaN too
         return value;
-    WarnReset(PrefsKey::PlayerCoins_d_float, std::to_string(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    WarnReset(PrefsKey::PlayerCoins_d_float, text);
     _dataManager.DefaultPrefsManager()->SetFloat(PrefsKey::PlayerCoins_d_float, 0.0f);
     return 0.0f;
 }

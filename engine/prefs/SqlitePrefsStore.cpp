@@ -23,7 +23,12 @@ constexpr std::string_view TableIndex = "sqlite_autoindex_prefs_1";
 
 std::string ErrorText(sqlite3* db, std::string_view during)
 {
-    return std::string(during) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    if (!db)
+        return std::string(during) + ": out of memory";
+    // The extended code tells a shared-memory error from a read error, which share one message.
+    const int code = sqlite3_extended_errcode(db);
+    return std::string(during) + ": " + sqlite3_errmsg(db) +
+           (code != (code & 0xff) ? " (SQLite code " + std::to_string(code) + ")" : std::string());
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
