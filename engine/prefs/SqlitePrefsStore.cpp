@@ -177,8 +177,14 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Connect(bool load)
     // rather than by every later save.
     {
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check(20)", -1, &check, nullptr) != SQLITE_OK)
-            return Failed("integrity check");
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check(20)", -1, &check, nullptr) != SQLITE_OK) {
+            // A plain error here is SQLite refusing the header or schema itself ("unsupported file
+            // format"): no run of the game could ever read or write this file, so it counts as corrupt.
+            Attempt failed = Failed("integrity check");
+            if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_ERROR)
+                failed.outcome = Outcome::Corrupt;
+            return failed;
+        }
         int rc = sqlite3_step(check);
         std::string verdict;
         for (; rc == SQLITE_ROW; rc = sqlite3_step(check))
