@@ -14,11 +14,7 @@ struct FaultFile {
 
 sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
 
-int Close(sqlite3_file* f)
-{
-    const int rc = Real(f)->pMethods->xClose(Real(f));
-    return rc;
-}
+int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
     return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
@@ -71,9 +67,9 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page)
 }
 
 const sqlite3_io_methods Methods = {
-    3,         Close,           Read,     Write,     Truncate,  Sync,       FileSize,
-    Lock,      Unlock,          CheckReservedLock,   FileControl, SectorSize, DeviceCharacteristics,
-    ShmMap,    ShmLock,         ShmBarrier,          ShmUnmap,  Fetch,      Unfetch,
+    3, // with shared memory and memory-mapped reads
+    Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
+    DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
 };
 
 } // namespace
