@@ -152,6 +152,34 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrefsFaults,
                                            FaultCase{"read_only_file", -1, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A real full disk, where the machine lets a test make one: a 1 MiB tmpfs in a mount namespace of its
+// own (root), filled to leave a few KiB. Under 32 KiB SQLite cannot even grow its shared memory.
+TEST_F(PrefsFault, ARealFullDiskAtSeveralFreeSizesKeepsProgressAndSavesOnceThereIsRoom)
+{
+    if (::geteuid() != 0 || TestSupport::RunProcess("unshare -m --propagation private true").exitCode != 0)
+        GTEST_SKIP() << "needs root to mount a small file system of its own";
+    const struct {
+        int freeKiB;
+        bool heldBack; ///< whether the fault bit: the 64 KiB record does not fit
+    } cases[] = {{0, true}, {4, true}, {16, true}, {31, true}, {48, true}, {512, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.freeKiB) + " KiB free");
+        const fs::path mount = dir_ / ("disk-" + std::to_string(c.freeKiB));
+        fs::create_directories(mount);
+        const std::string store = (mount / "prefs.sqlite3").string();
+        const std::string writer = std::string(SPIREL_PREFS_CRASH_WRITER) + " " + store;
+        const auto run = TestSupport::RunProcess(
+            "unshare -m --propagation private sh -c 'mount -t tmpfs -o size=1m tmpfs " + mount.string() + " && " +
+            writer + " set Level_d_int 40 >/dev/null && " + writer + " fill " + std::to_string(c.freeKiB) + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("held_back=" + std::to_string(c.heldBack) +
+                                  " saved=1 level=41 coins=1300 record=65536 aside=0"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("corrupt"), std::string::npos) << run.output;
+    }
+}
+
 // The real thing, where the machine can show it: a file of mode 0444 for a user, and a file of another
 // user for root (the writer runs as nobody).
 TEST_F(PrefsFault, AFileTheGameMayNotWriteIsLeftAsItIsAndSavedOnceItMay)
