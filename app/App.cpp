@@ -19,6 +19,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/input/SdlPointerBackend.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/DebugShapes.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -302,6 +303,13 @@ int Run(const Options& options)
             if (!errors.empty()) {
                 return ContentErrorExitCode;
             }
+        }
+        // Two games on one folder would each save their own progress over the other's: the second says
+        // so and stops before it reads anything.
+        const Engine::DataFolderLock folderLock(dataDir);
+        if (!folderLock.Held()) {
+            throw std::runtime_error("another game is using this data folder ('" + dataDir.string() +
+                                     "'); close it first, or give this one its own --data-dir");
         }
         // Progress and the analytics stand-ins' events live beside the log; the store is open before
         // the boot's preference service first reads it.

@@ -56,9 +56,9 @@ std::string Check(const fs::path& dir, const std::string& bytes)
     if (!store) {
         return "OpenFile gave no store";
     }
-    // In a writable folder a broken file is moved aside for a fresh one; memory is only the last resort.
-    if (!dynamic_cast<Engine::SqlitePrefsStore*>(store.get())) {
-        return "fell back to memory in a writable folder";
+    auto* fileStore = dynamic_cast<Engine::SqlitePrefsStore*>(store.get());
+    if (!fileStore) {
+        return "OpenFile gave no file store";
     }
     // A file moved aside keeps the player's bytes as they were.
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -85,6 +85,10 @@ std::string Check(const fs::path& dir, const std::string& bytes)
     store->SetString("FuzzProbe", std::string("a\0b", 3));
     if (store->GetInt(ProbeKey, -1) != ProbeValue || SlotsHolding(*store, ProbeKey) != 1) {
         return "a write does not read back";
+    }
+    // In a writable folder a broken file is recovered into a fresh one: every write is saved at once.
+    if (!fileStore->Saved()) {
+        return "a write in a writable folder is not saved";
     }
     store.reset();
 

@@ -18,11 +18,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 
-# The game in a window on SDL's offscreen driver leaks a few bytes inside Mesa at exit. Mesa is built
-# without frame pointers, so the leak report has no usable stack and no suppression can name the
-# library: the tests that run the window run with every check but the leak check.
-driver_leaks='SpirelRenderCommand\.WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow|WindowAudioDeviceTest\.'
-echo "Sanitizer build: $driver_leaks run without the leak check (a driver leak with no stack to suppress by)"
-ctest --preset asan -E "$driver_leaks" || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -R "$driver_leaks" || status=1
+# Tests that load the window, GL or audio drivers carry the CTest label `driver` (tests/CMakeLists.txt).
+# Mesa is built without frame pointers: its leaks have no usable stack, no suppression can name the
+# library, and its threads alive at exit can crash the leak checker itself. Those tests run with every
+# check but the leak check; every other test keeps it.
+echo "Sanitizer build: tests labelled 'driver' run without the leak check (driver leaks have no stack to suppress by)"
+ctest --preset asan -LE driver || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -L driver || status=1
 exit $status

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "core/data/PrefsKey.h"
+
 namespace Nimbra {
 
 class IDataManager;
 
 /// One typed property per stored value. Every get reads the store and every set writes it, always
 /// through the service's default manager.
+///
+/// Progress (level, levels started, coins, theme) is a count from 0 to MaxCount. A stored value outside
+/// that (negative, not a number, or past it: a file edited or damaged) is reset to 0 with a warning
+/// naming its key when read; a set past the ends is held at them, so adding to a count never overflows.
 class DataContainer {
 public:
+    /// Far past any player's progress, and below 2^24, so a count converts to float and back exactly
+    /// and a few steps more never overflow an int.
+    static constexpr int MaxCount = 10'000'000;
+
     /// dataManager must outlive the container (the service owns it).
     explicit DataContainer(IDataManager& dataManager);
 
@@ -31,6 +41,9 @@ public:
     void SetLevelCount(int value);
 
 private:
+    int Count(PrefsKey key) const;
+    void SetCount(PrefsKey key, int value);
+
     IDataManager& _dataManager;
 };
 

@@ -62,8 +62,18 @@ void EventsJournal::Append(const std::vector<std::string>& lines)
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec); // a failure shows up as the open failing
 
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "ab"), &std::fclose);
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "a+b"), &std::fclose);
     bool written = file != nullptr;
+    // A write cut short (a full disk, a kill) leaves a last line without its end; the next line would
+    // run on into it and both would be lost to every reader. End it first.
+    if (written && std::fseek(file.get(), -1, SEEK_END) == 0) {
+        const int last = std::fgetc(file.get());
+        std::fseek(file.get(), 0, SEEK_END); // a read must not run straight into a write
+        if (last != '\n') {
+            Log::Warning("Events journal '" + path.string() + "' ended in a cut-off line; ended it before appending");
+            written = std::fputc('\n', file.get()) != EOF;
+        }
+    }
     for (const std::string& line : lines) {
         if (!written)
             break;

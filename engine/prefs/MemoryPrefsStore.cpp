@@ -18,6 +18,12 @@ void MemoryPrefsStore::Store(std::string_view key, Value value)
         values_.emplace(std::string(key), std::move(value));
 }
 
+const MemoryPrefsStore::Value* MemoryPrefsStore::Lookup(std::string_view key) const
+{
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 void MemoryPrefsStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
 int MemoryPrefsStore::GetInt(std::string_view key, int defaultValue) const

@@ -28,6 +28,8 @@ protected:
     using Value = std::variant<int, float, std::string>;
 
     void Store(std::string_view key, Value value);
+    /// The value held for key, null if none.
+    const Value* Lookup(std::string_view key) const;
 
 private:
     template <typename T>

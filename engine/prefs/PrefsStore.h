@@ -17,9 +17,10 @@ public:
     virtual ~PrefsStore() = default;
 
     /// The store saved in the SQLite file at path (usually `<data dir>/prefs.sqlite3`), created with
-    /// any missing folders. A file that cannot be opened or is corrupt is moved aside to
-    /// `<path>.corrupt-<timestamp>` with a warning and a fresh store takes its place; if even that
-    /// fails, the store lives in memory for this run and an error is logged. Never null.
+    /// any missing folders. A corrupt file is moved aside to `<path>.corrupt-<timestamp>` with a
+    /// warning and its readable values carried into a fresh one. A file that cannot be written for now
+    /// (full disk, I/O error, read-only) is left as it is: the store plays on from memory with one
+    /// warning and saves every change once the file takes writes again. Never null.
     static std::unique_ptr<PrefsStore> OpenFile(const std::filesystem::path& path);
     /// A store that forgets everything when destroyed; for tests and for runs without a data folder.
     static std::unique_ptr<PrefsStore> InMemory();

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <variant>
 
 namespace Engine {
 namespace {
@@ -22,7 +23,12 @@ constexpr std::string_view TableIndex = "sqlite_autoindex_prefs_1";
 
 std::string ErrorText(sqlite3* db, std::string_view during)
 {
-    return std::string(during) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    if (!db)
+        return std::string(during) + ": out of memory";
+    // The extended code tells a shared-memory error from a read error, which share one message.
+    const int code = sqlite3_extended_errcode(db);
+    return std::string(during) + ": " + sqlite3_errmsg(db) +
+           (code != (code & 0xff) ? " (SQLite code " + std::to_string(code) + ")" : std::string());
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text)
@@ -47,19 +53,13 @@ std::string OneLine(std::string text)
     return text.size() > 200 ? text.substr(0, 200) + "..." : text;
 }
 
-// Busy, locked, full or out of memory say nothing about the file itself: moving it aside would throw
-// away a healthy store because of a passing condition.
-bool FileIsAtFault(int code)
+// Only SQLite's own word that the bytes are damaged, or not a database at all, condemns a file. Full
+// disks, I/O and shared-memory errors, locks and permissions are conditions of the machine: the file
+// itself is the player's progress and stays as it is.
+bool ProvesCorrupt(int code)
 {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_NOMEM:
-        return false;
-    default:
-        return true;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Timestamp()
@@ -109,135 +109,144 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
 
 } // namespace
 
-struct SqlitePrefsStore::OpenResult {
-    std::unique_ptr<SqlitePrefsStore> store;
-    std::string error;
-    bool fileAtFault = false;
-};
-
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path) : path_(std::move(path)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore()
 {
-    for (sqlite3_stmt* statement : {upsert_, delete_, deleteAll_})
-        sqlite3_finalize(statement);
+    // One last try for changes a fault held back: the disk may have room again by now.
+    Flush();
     // Closing checkpoints the WAL back into the main file; everything was already durable before.
-    sqlite3_close_v2(db_);
+    Disconnect();
 }
+
+bool SqlitePrefsStore::Saved() const { return pending_.empty() && !pendingDeleteAll_; }
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::OpenOrRecover(const std::filesystem::path& path)
 {
-    OpenResult opened = TryOpen(path);
-    if (opened.store)
-        return std::move(opened.store);
-
-    std::string failure = opened.error;
-    std::error_code ec;
-    if (opened.fileAtFault && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        if (const std::optional<std::filesystem::path> aside = MoveAside(path, failure)) {
-            Log::Warning("Preference store '" + path.string() + "' is unusable (" + opened.error +
-                         "); moved it aside to '" + aside->string() + "' and started a fresh one");
-            OpenResult fresh = TryOpen(path);
-            if (fresh.store)
-                return std::move(fresh.store);
-            failure = fresh.error;
-        }
+    auto store = std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(path));
+    const Attempt opened = store->Connect(true);
+    if (opened.outcome == Outcome::Corrupt) {
+        store->Recover(opened.error, true);
+    } else if (opened.outcome == Outcome::Fault) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(path, ec);
+        // A file that was read keeps its values in memory; one that could not be read is never
+        // overwritten by this run, which started without them.
+        store->writeBack_ = !exists || store->LoadReadOnly();
+        store->Disconnect();
+        store->Faulted(opened.error);
     }
-    // The game plays on; only this run's preference changes are lost.
-    Log::Error("Cannot open preference store '" + path.string() + "' (" + failure +
-               "); keeping preferences in memory for this run");
-    return PrefsStore::InMemory();
+    return store;
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(const std::filesystem::path& path)
+void SqlitePrefsStore::Disconnect()
 {
-    OpenResult result;
+    for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::Failed(std::string_view during) const
+{
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    return {ProvesCorrupt(code) ? Outcome::Corrupt : Outcome::Fault, ErrorText(db_, during)};
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::Connect(bool load)
+{
+    Disconnect();
     std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec); // a failure shows up as the open failing
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), ec); // a failure shows up as the open failing
+    // A folder or device where the file belongs can never become the store.
+    if (const auto status = std::filesystem::status(path_, ec);
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {Outcome::Corrupt, "not a file"};
 
-    auto store = std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(path));
-    const auto fail = [&](std::string error) {
-        result.fileAtFault = FileIsAtFault(store->db_ ? sqlite3_extended_errcode(store->db_) : SQLITE_NOMEM);
-        result.error = std::move(error);
-        return std::move(result);
-    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return Failed("open");
+    sqlite3_extended_result_codes(db_, 1);
+    // Another connection may hold the write lock for a moment; wait rather than give up.
+    sqlite3_busy_timeout(db_, 2000);
 
-    if (sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return fail(ErrorText(store->db_, "open"));
-    sqlite3_extended_result_codes(store->db_, 1);
-    // Another copy of the game may hold the write lock for a moment; wait rather than give up.
-    sqlite3_busy_timeout(store->db_, 2000);
-
-    // Opening is lazy: a file of random bytes is only noticed by the first statement that reads it.
+    // Opening is lazy: a file of random bytes is only noticed by the first statement that reads it. The
+    // full check walks every index too, so an index out of step with its table is found here, once,
+    // rather than by every later save.
     {
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(store->db_, "PRAGMA quick_check(3)", -1, &check, nullptr) != SQLITE_OK)
-            return fail(ErrorText(store->db_, "integrity check"));
-        const int rc = sqlite3_step(check);
-        const std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : std::string();
-        sqlite3_finalize(check);
-        if (rc != SQLITE_ROW)
-            return fail(ErrorText(store->db_, "integrity check"));
-        if (verdict != "ok") {
-            result.fileAtFault = true;
-            result.error = "integrity check: " + OneLine(verdict);
-            return result;
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check(20)", -1, &check, nullptr) != SQLITE_OK) {
+            // A plain error here is SQLite refusing the header or schema itself ("unsupported file
+            // format"): no run of the game could ever read or write this file, so it counts as corrupt.
+            Attempt failed = Failed("integrity check");
+            if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_ERROR)
+                failed.outcome = Outcome::Corrupt;
+            return failed;
         }
+        int rc = sqlite3_step(check);
+        std::string verdict;
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(check))
+            verdict += (verdict.empty() ? "" : "\n") + ColumnText(check, 0);
+        sqlite3_finalize(check);
+        if (rc != SQLITE_DONE)
+            return Failed("integrity check");
+        if (verdict != "ok")
+            return {Outcome::Corrupt, "integrity check: " + OneLine(verdict)};
     }
 
     // Everything that can find the file unusable runs before anything is written to it, so a file moved
     // aside is still the file the player had.
-    if (std::string error = store->CheckSchema(); !error.empty())
-        return fail(std::move(error));
-    if (std::string error = store->Prepare(); !error.empty())
-        return fail(std::move(error));
-    if (std::string error = store->LoadAll(); !error.empty())
-        return fail(std::move(error));
+    bool hasTable = false;
+    if (Attempt schema = CheckSchema(hasTable); schema.outcome != Outcome::Ok)
+        return schema;
+    if (load && hasTable)
+        if (Attempt loaded = LoadAll(); loaded.outcome != Outcome::Ok)
+            return loaded;
+    // SQLite opens a file it may not write (its mode, its owner) read-only without a word.
+    if (sqlite3_db_readonly(db_, "main") != 0)
+        return {Outcome::Fault, "the file is read-only"};
 
     // In WAL mode a commit is complete once its frames are written to the WAL file, and synchronous=NORMAL
     // skips the fsync on each commit: a killed or crashed process loses nothing it committed, because the
     // data is already in the OS. Only a power cut can drop the last few commits, and even then the file
     // stays consistent. FULL would add an fsync per preference write, which phones pay for in stutter.
-    if (sqlite3_exec(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        return fail(ErrorText(store->db_, "journal setup"));
-    // A header that marks the file read-only would make every later write fail for good.
-    if (sqlite3_db_readonly(store->db_, "main") != 0)
-        return fail("the file opens read-only");
-    result.store = std::move(store);
-    return result;
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Failed("journal setup");
+    return Prepare();
 }
 
-std::string SqlitePrefsStore::CheckSchema()
+SqlitePrefsStore::Attempt SqlitePrefsStore::CheckSchema(bool& hasTable)
 {
     // Only our own table may stand on the name: another shape, an extra index, a trigger or a view could
     // refuse or quietly drop every later write, and the player's progress with it.
     sqlite3_stmt* query = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'prefs' COLLATE NOCASE", -1,
                            &query, nullptr) != SQLITE_OK)
-        return ErrorText(db_, "schema");
-    std::string problem;
+        return Failed("schema");
+    Attempt problem;
     int rc = SQLITE_OK;
-    while (problem.empty() && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+    while (problem.outcome == Outcome::Ok && (rc = sqlite3_step(query)) == SQLITE_ROW) {
         const std::string type = ColumnText(query, 0);
         const std::string name = ColumnText(query, 1);
-        const bool ours = (type == "table" && ColumnText(query, 2) == "CREATE TABLE " + std::string(TableShape)) ||
-                          (type == "index" && name == TableIndex && sqlite3_column_type(query, 2) == SQLITE_NULL);
-        if (!ours)
-            problem = "schema: an unexpected " + OneLine(type) + " '" + OneLine(name) + "' on the preference table";
+        const bool table = type == "table" && ColumnText(query, 2) == "CREATE TABLE " + std::string(TableShape);
+        hasTable = hasTable || table;
+        if (!table && !(type == "index" && name == TableIndex && sqlite3_column_type(query, 2) == SQLITE_NULL))
+            problem = {Outcome::Corrupt, "schema: an unexpected " + OneLine(type) + " '" + OneLine(name) +
+                                             "' on the preference table"};
     }
-    if (problem.empty() && rc != SQLITE_DONE)
-        problem = ErrorText(db_, "schema");
+    if (problem.outcome == Outcome::Ok && rc != SQLITE_DONE)
+        problem = Failed("schema");
     sqlite3_finalize(query);
     return problem;
 }
 
-std::string SqlitePrefsStore::Prepare()
+SqlitePrefsStore::Attempt SqlitePrefsStore::Prepare()
 {
     const std::string create = "CREATE TABLE IF NOT EXISTS " + std::string(TableShape);
     if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return ErrorText(db_, "create table");
+        return Failed("create table");
     const struct {
         sqlite3_stmt** statement;
         const char* sql;
@@ -247,95 +256,230 @@ std::string SqlitePrefsStore::Prepare()
         {&deleteAll_, "DELETE FROM prefs"},
     };
     for (const auto& [statement, sql] : statements) {
-        // Persistent: they live as long as the store and are reused for every write.
+        // Persistent: they live as long as the connection and are reused for every write.
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
-            return ErrorText(db_, "prepare");
+            return Failed("prepare");
     }
     return {};
 }
 
-std::string SqlitePrefsStore::LoadAll()
+bool SqlitePrefsStore::StoreRow(sqlite3_stmt* row)
+{
+    const std::string key = ColumnText(row, 0);
+    const int kind = sqlite3_column_int(row, 1);
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == IntKind && type == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value >= INT_MIN && value <= INT_MAX) {
+            Store(key, static_cast<int>(value));
+            return true;
+        }
+    } else if (kind == FloatKind && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        Store(key, static_cast<float>(sqlite3_column_double(row, 2)));
+        return true;
+    } else if (kind == StringKind && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+        Store(key, ColumnText(row, 2));
+        return true;
+    }
+    return false;
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::LoadAll()
 {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr) != SQLITE_OK)
-        return ErrorText(db_, "read");
+        return Failed("read");
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const std::string key = ColumnText(select, 0);
-        const int kind = sqlite3_column_int(select, 1);
-        const int type = sqlite3_column_type(select, 2);
-        if (kind == IntKind && type == SQLITE_INTEGER) {
-            const sqlite3_int64 value = sqlite3_column_int64(select, 2);
-            if (value >= INT_MIN && value <= INT_MAX) {
-                Store(key, static_cast<int>(value));
-                continue;
-            }
-        } else if (kind == FloatKind && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            Store(key, static_cast<float>(sqlite3_column_double(select, 2)));
-            continue;
-        } else if (kind == StringKind && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-            Store(key, ColumnText(select, 2));
-            continue;
-        }
         // A row edited by hand is not worth losing the whole store over.
-        Log::Warning("Preference store '" + path_.string() + "': ignoring key '" + key + "' with an unreadable value");
+        if (!StoreRow(select))
+            Log::Warning("Preference store '" + path_.string() + "': ignoring key '" + ColumnText(select, 0) +
+                         "' with an unreadable value");
     }
     sqlite3_finalize(select);
-    return rc == SQLITE_DONE ? std::string() : ErrorText(db_, "read");
+    return rc == SQLITE_DONE ? Attempt{} : Failed("read");
 }
 
-void SqlitePrefsStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key)
+bool SqlitePrefsStore::LoadReadOnly()
 {
-    // Autocommit: each statement is its own transaction, durable when step returns.
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE)
-        Log::Error("Preference store '" + path_.string() + "': cannot " + std::string(what) +
-                   (key.empty() ? std::string() : " '" + std::string(key) + "'") + ": " + sqlite3_errmsg(db_) +
-                   "; the change lasts only for this run");
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    // Plain read-only first, so a WAL with the last commits is read too; immutable (no locks, no
+    // shared memory) where the folder allows no -shm file beside it.
+    for (const std::string& uri :
+         {"file:" + path_.string(), "file:" + path_.string() + "?immutable=1"}) {
+        Disconnect();
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            continue;
+        sqlite3_extended_result_codes(db_, 1);
+        bool hasTable = false;
+        if (CheckSchema(hasTable).outcome == Outcome::Ok && (!hasTable || LoadAll().outcome == Outcome::Ok)) {
+            Disconnect();
+            return true;
+        }
+    }
+    Disconnect();
+    return false;
 }
 
-void SqlitePrefsStore::Save(std::string_view key, int kind)
+void SqlitePrefsStore::SalvageRows(const char* sql)
 {
-    // The caller has bound the value (parameter 3).
-    BindText(upsert_, 1, key);
-    sqlite3_bind_int(upsert_, 2, kind);
-    Run(upsert_, "save", key);
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &select, nullptr) == SQLITE_OK)
+        while (sqlite3_step(select) == SQLITE_ROW)
+            StoreRow(select);
+    sqlite3_finalize(select);
+}
+
+void SqlitePrefsStore::Recover(const std::string& why, bool salvage)
+{
+    if (salvage && db_) {
+        // The table itself, not its index, from both ends: a damaged page in the middle stops a scan,
+        // not the rows on the far side of it.
+        SalvageRows("SELECT key, kind, value FROM prefs NOT INDEXED ORDER BY rowid");
+        SalvageRows("SELECT key, kind, value FROM prefs NOT INDEXED ORDER BY rowid DESC");
+    }
+    Disconnect();
+    std::string failure;
+    const std::optional<std::filesystem::path> aside = MoveAside(path_, failure);
+    if (!aside) {
+        writeBack_ = false;
+        Faulted("the file is corrupt (" + why + ") and " + failure);
+        return;
+    }
+    // What memory holds now is everything the fresh file is to have.
+    pendingDeleteAll_ = true;
+    for (const std::string& key : Keys())
+        pending_.insert(key);
+    Attempt fresh = Connect(false);
+    if (fresh.outcome == Outcome::Ok)
+        fresh = WritePending();
+    const std::string kept = std::to_string(Keys().size()) + " value(s)";
+    if (fresh.outcome != Outcome::Ok) {
+        Disconnect();
+        Faulted("the file was corrupt (" + why + "), moved aside to '" + aside->string() + "'; " + fresh.error);
+        return;
+    }
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    Log::Warning("Preference store '" + path_.string() + "' is corrupt (" + why + "); moved it aside to '" +
+                 aside->string() + "' and kept its " + kept + " in a fresh one");
+}
+
+void SqlitePrefsStore::Faulted(const std::string& error)
+{
+    if (faulted_)
+        return;
+    faulted_ = true;
+    if (writeBack_)
+        Log::Warning("Preference store '" + path_.string() + "' cannot be saved (" + error +
+                     "); playing on with every change kept in memory, saved once the file takes writes again");
+    else
+        Log::Warning("Preference store '" + path_.string() + "' cannot be read (" + error +
+                     "); it is left as it is and this run's changes last only for this run");
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::WritePending()
+{
+    // One transaction: after a fault, every change held back goes in together or not at all.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Failed("save");
+    const auto step = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = !pendingDeleteAll_ || step(deleteAll_);
+    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) {
+        const Value* value = Lookup(*key);
+        if (!value) {
+            BindText(delete_, 1, *key);
+            ok = step(delete_);
+            continue;
+        }
+        BindText(upsert_, 1, *key);
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int(upsert_, 2, IntKind);
+            sqlite3_bind_int(upsert_, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_int(upsert_, 2, FloatKind);
+            sqlite3_bind_double(upsert_, 3, *f);
+        } else {
+            sqlite3_bind_int(upsert_, 2, StringKind);
+            BindText(upsert_, 3, std::get<std::string>(*value));
+        }
+        ok = step(upsert_);
+    }
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok)
+        return {};
+    const Attempt failed = Failed("save");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed;
+}
+
+void SqlitePrefsStore::Flush()
+{
+    if (Saved() || !writeBack_)
+        return;
+    Attempt attempt;
+    // After a fault the connection was dropped: a fresh one sees the file as it is now.
+    if (!db_)
+        attempt = Connect(false);
+    if (attempt.outcome == Outcome::Ok)
+        attempt = WritePending();
+    if (attempt.outcome == Outcome::Corrupt) {
+        Recover(attempt.error, false);
+        return;
+    }
+    if (attempt.outcome == Outcome::Fault) {
+        Disconnect();
+        Faulted(attempt.error);
+        return;
+    }
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    if (faulted_) {
+        faulted_ = false;
+        Log::Info("Preference store '" + path_.string() + "' takes writes again: every change kept in memory is saved");
+    }
+}
+
+void SqlitePrefsStore::Changed(std::string_view key)
+{
+    pending_.emplace(key);
+    Flush();
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value)
 {
-    sqlite3_bind_int(upsert_, 3, value);
-    Save(key, IntKind);
     MemoryPrefsStore::SetInt(key, value);
+    Changed(key);
 }
 
 void SqlitePrefsStore::SetFloat(std::string_view key, float value)
 {
-    sqlite3_bind_double(upsert_, 3, value);
-    Save(key, FloatKind);
     MemoryPrefsStore::SetFloat(key, value);
+    Changed(key);
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value)
 {
-    BindText(upsert_, 3, value);
-    Save(key, StringKind);
     MemoryPrefsStore::SetString(key, value);
+    Changed(key);
 }
 
 void SqlitePrefsStore::DeleteKey(std::string_view key)
 {
-    BindText(delete_, 1, key);
-    Run(delete_, "delete", key);
     MemoryPrefsStore::DeleteKey(key);
+    Changed(key);
 }
 
 void SqlitePrefsStore::DeleteAll()
 {
-    Run(deleteAll_, "delete all keys", {});
     MemoryPrefsStore::DeleteAll();
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    Flush();
 }
 
 } // namespace Engine

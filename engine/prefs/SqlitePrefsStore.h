@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -13,10 +14,15 @@ namespace Engine {
 
 /// The saved store: one SQLite file, every value cached in memory on open, every write committed on its
 /// own as it happens, so a crash loses nothing written before it.
+///
+/// Only a file SQLite proves corrupt (a failing integrity check, or a corrupt / not-a-database answer)
+/// is moved aside, its readable values carried into a fresh file. Anything else that stops a write (a
+/// full disk, an I/O or shared-memory error, a read-only file) leaves the file as it is: the game plays
+/// on from memory with one warning, and every change since is written through at the next write once
+/// the file takes writes again.
 class SqlitePrefsStore final : public MemoryPrefsStore {
 public:
-    /// Opens the store at path, moving an unusable file aside and starting afresh; in-memory as a last
-    /// resort. Behind PrefsStore::OpenFile.
+    /// Opens the store at path, recovering a corrupt file. Behind PrefsStore::OpenFile.
     static std::unique_ptr<PrefsStore> OpenOrRecover(const std::filesystem::path& path);
 
     ~SqlitePrefsStore() override;
@@ -29,23 +35,48 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    /// Whether every change so far is in the file.
+    bool Saved() const;
+
 private:
-    struct OpenResult;
+    enum class Outcome { Ok, Corrupt, Fault };
+    struct Attempt {
+        Outcome outcome = Outcome::Ok;
+        std::string error;
+    };
 
     explicit SqlitePrefsStore(std::filesystem::path path);
-    static OpenResult TryOpen(const std::filesystem::path& path);
-    // These return what went wrong, empty on success.
-    std::string CheckSchema();
-    std::string Prepare();
-    std::string LoadAll();
-    void Save(std::string_view key, int kind);
-    void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    /// Opens and checks the file; with load, its values become the store's.
+    Attempt Connect(bool load);
+    void Disconnect();
+    Attempt Failed(std::string_view during) const;
+    Attempt CheckSchema(bool& hasTable);
+    Attempt Prepare();
+    Attempt LoadAll();
+    /// Stores the row a statement stands on (key, kind, value); false if its value is unreadable.
+    bool StoreRow(sqlite3_stmt* row);
+    /// Best effort for a file the game cannot open for writing: its values, read-only.
+    bool LoadReadOnly();
+    /// Every row a scan can reach before it runs into damage.
+    void SalvageRows(const char* sql);
+    void Recover(const std::string& why, bool salvage);
+    void Changed(std::string_view key);
+    void Flush();
+    Attempt WritePending();
+    void Faulted(const std::string& error);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    /// Keys changed since the last write that went through.
+    std::set<std::string, std::less<>> pending_;
+    bool pendingDeleteAll_ = false;
+    /// The warning is out; cleared once a write goes through again.
+    bool faulted_ = false;
+    /// False when the file exists but could not be read: nothing this run holds may replace its values.
+    bool writeBack_ = true;
 };
 
 } // namespace Engine

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,58 @@ TEST_F(DataManagerTest, ContainerReadsZeroOnAFreshInstallAndStoresOnlyTheValuesS
     EXPECT_EQ(data.Level(), 3);
     EXPECT_EQ(data.PlayerTheme(), 6);
     EXPECT_EQ(data.LevelCount(), 9);
+}
+
+TEST_F(DataManagerTest, StoredProgressOutsideItsRangeIsResetWithAWarningNamingTheKeyAndNeverOverflows)
+{
+    Nimbra::DataContainer& data = *CreateService().DataContainer();
+    using Get = double (*)(Nimbra::DataContainer&);
+    using Step = void (*)(Nimbra::DataContainer&);
+    const struct {
+        const char* key;
+        Get get;
+        Step addOne;
+    } counts[] = {
+        {"Level_d_int", [](Nimbra::DataContainer& d) { return double(d.Level()); },
+         [](Nimbra::DataContainer& d) { d.SetLevel(d.Level() + 1); }},
+        {"LevelCount_d_int", [](Nimbra::DataContainer& d) { return double(d.LevelCount()); },
+         [](Nimbra::DataContainer& d) { d.SetLevelCount(d.LevelCount() + 1); }},
+        {"Theme_d_int", [](Nimbra::DataContainer& d) { return double(d.PlayerTheme()); },
+         [](Nimbra::DataContainer& d) { d.SetPlayerTheme(d.PlayerTheme() + 1); }},
+        {"PlayerCoins_d_float", [](Nimbra::DataContainer& d) { return double(d.PlayerCoins()); },
+         [](Nimbra::DataContainer& d) { d.SetPlayerCoins(d.PlayerCoins() + 1.0f); }},
+    };
+    const double max = Nimbra::DataContainer::MaxCount;
+    const struct {
+        double stored;
+        double read; ///< what the game reads; after one step it reads one more, held at max
+        bool warned;
+    } edges[] = {
+        {0, 0, false}, {1, 1, false}, {max - 1, max - 1, false}, {max, max, false}, {max + 1, 0, true},
+        {2147483647.0, 0, true}, {-1, 0, true}, {-2147483648.0, 0, true},
+    };
+    for (const auto& count : counts) {
+        const bool isFloat = std::string(count.key).ends_with("_float");
+        for (const auto& edge : edges) {
+            SCOPED_TRACE(std::string(count.key) + " = " + std::to_string(edge.stored));
+            if (isFloat)
+                Store().SetFloat(count.key, static_cast<float>(edge.stored));
+            else
+                Store().SetInt(count.key, static_cast<int>(edge.stored));
+            Engine::LogCapture capture;
+            EXPECT_EQ(count.get(data), edge.read);
+            EXPECT_EQ(capture.Contains(Engine::Log::Level::Warning, count.key), edge.warned);
+            count.addOne(data);
+            EXPECT_EQ(count.get(data), std::min(edge.read + 1, max));
+        }
+    }
+    // Coins that are not a number at all.
+    Store().SetFloat("PlayerCoins_d_float", std::numeric_limits<float>::quiet_NaN());
+    Engine::LogCapture capture;
+    EXPECT_EQ(data.PlayerCoins(), 0.0f);
+    EXPECT_TRUE(capture.Contains(Engine::Log::Level::Warning, "PlayerCoins_d_float"));
+    data.SetPlayerCoins(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(data.PlayerCoins(), static_cast<float>(max));
 }
 
 TEST_F(DataManagerTest, KeyValueTextFollowsTheTypeWord)

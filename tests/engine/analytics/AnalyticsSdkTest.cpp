@@ -131,6 +131,37 @@ TEST_F(EventsFile, UnwritableFileLogsAWarningAndTheGameGoesOn)
     fs::remove(dir_);
 }
 
+TEST_F(EventsFile, ACutOffLastLineIsEndedBeforeTheNextLineSoEveryWholeLineStillParses)
+{
+    const std::string whole = R"({"event":"level_start","time":"2024-06-11T10:15:00.123Z"})";
+    const struct {
+        const char* name;
+        std::string before;
+        std::size_t lines; ///< lines in the file afterwards, the new one included
+        bool warned;
+    } cases[] = {
+        {"cut off mid-line", whole + "\n" + whole.substr(0, 20), 3, true},
+        {"only a cut-off line", whole.substr(0, 5), 2, true},
+        {"whole lines", whole + "\n", 2, false},
+        {"empty file", "", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "events.jsonl", std::ios::binary) << c.before;
+        EventsJournal journal(dir_);
+        LogCapture capture;
+        journal.Append({EventsJournal::EventLine("level_end", JsonValue(), {})});
+        EXPECT_EQ(capture.Contains(Level::Warning, "cut-off line"), c.warned);
+        const std::vector<std::string> lines = Lines(journal);
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(JsonSerializer::FromJson(lines.back()).Find("event")->AsString(), "level_end");
+        if (c.lines > 1)
+            EXPECT_EQ(lines.front(), c.before.substr(0, c.before.find('\n')));
+    }
+}
+
 TEST(EventsCurrent, DefaultStandInsWriteToTheSharedJournal)
 {
     ASSERT_TRUE(EventsJournal::Shared().FilePath().empty()) << "no directory set in this test binary";

@@ -223,13 +223,13 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreTakesItsPlace)
     }
 }
 
-TEST_F(PrefsFile, UnopenablePathFallsBackToMemoryWithAnError)
+TEST_F(PrefsFile, UnopenablePathFallsBackToMemoryWithAWarning)
 {
     WriteBytes(dir_ / "blocker", "a file where a folder should be");
     const fs::path path = dir_ / "blocker" / "prefs.sqlite3";
     LogCapture capture;
     const auto store = PrefsStore::OpenFile(path);
-    EXPECT_TRUE(capture.Contains(Level::Error, path.string()));
+    EXPECT_TRUE(capture.Contains(Level::Warning, path.string()));
     store->SetInt("coins", 3);
     EXPECT_EQ(store->GetInt("coins", 0), 3);
     EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a folder should be");
