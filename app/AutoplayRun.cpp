@@ -1,6 +1,7 @@
 #include "app/AutoplayRun.h"
 
 #include "app/RaceLog.h"
+#include "app/ScreenCues.h"
 #include "app/ScriptedInput.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
@@ -34,9 +35,29 @@ std::string Summary(int races, int wins, int losses, bool stuck, double simulate
     return line;
 }
 
+std::string Plain(int number, const RaceLog::Race& race)
+{
+    char line[240];
+    std::snprintf(line, sizeof line, "Race %d, level %d: %s in %.1f s, %s, +%.0f coins", number, race.level,
+                  race.won ? "the autopilot won" : "the autopilot lost", race.seconds,
+                  race.deaths == 0   ? "no breaks"
+                  : race.deaths == 1 ? "1 break"
+                                     : (std::to_string(race.deaths) + " breaks").c_str(),
+                  race.coins);
+    return line;
+}
+
+int Run(const Options& options, bool plain);
+
 } // namespace
 
-int RunAutoplay(const Options& options)
+int RunAutoplay(const Options& options) { return Run(options, false); }
+
+int RunAutoplayPlain(const Options& options) { return Run(options, true); }
+
+namespace {
+
+int Run(const Options& options, bool plain)
 {
     const int races = options.races.value_or(1);
     Engine::Runtime runtime;
@@ -56,14 +77,16 @@ int RunAutoplay(const Options& options)
     int wins = 0;
     bool stuck = false;
     std::uint64_t frame = 0;
+    const ScreenCues cues(options);
     while (finished < races && !runtime.QuitRequested() && (!options.frames || frame < static_cast<std::uint64_t>(*options.frames))) {
+        cues.BeforeFrame(static_cast<int>(frame + 1));
         runtime.Tick(Engine::Runtime::HeadlessDelta);
         ++frame;
         const double now = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
         if (auto race = log.AfterFrame(now)) {
             ++finished;
             wins += race->won ? 1 : 0;
-            Print(RaceLog::ToJson(*race));
+            Print(plain ? Plain(finished, *race) : RaceLog::ToJson(*race));
             continue;
         }
         const double waited = now - log.Since();
@@ -71,18 +94,24 @@ int RunAutoplay(const Options& options)
             char line[200];
             std::snprintf(line, sizeof line, R"({"stuck":"%s","after_seconds":%.1f,"race":%d})",
                           log.InRace() ? "race did not end" : "no race started", waited, finished + 1);
-            Print(line);
+            Print(plain ? std::string(log.InRace() ? "The race did not end" : "No race started") + " after " +
+                              std::to_string(static_cast<int>(waited)) + " s: the autopilot is stuck"
+                        : std::string(line));
             stuck = true;
             break;
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
-    Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
+    if (!plain) {
+        Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
+    }
     if (stuck) {
         return StuckExitCode;
     }
     return runtime.ExitCode();
 }
+
+} // namespace
 
 } // namespace App

@@ -51,6 +51,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_option("--skill", options.skill, "How well the autopilot plays, 0 to 1 (default 0.75)")
         ->check(CLI::Range(0.0f, 1.0f))
         ->needs("--autoplay");
+    int pauseAt = 0;
+    auto* pauseAtOption = cli.add_option("--pause-at", pauseAt, "Press the pause key at this frame (to capture the pause screen)")
+                              ->check(CLI::Range(1, 100000000));
+    int settingsAt = 0;
+    auto* settingsAtOption =
+        cli.add_option("--settings-at", settingsAt, "Open the settings screen at this frame (to capture it)")
+            ->check(CLI::Range(1, 100000000));
 
     try {
         cli.parse(argc, argv);
@@ -69,6 +76,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (racesOption->count() > 0) {
         options.races = races;
+    }
+    if (pauseAtOption->count() > 0) {
+        options.pauseAt = pauseAt;
+    }
+    if (settingsAtOption->count() > 0) {
+        options.settingsAt = settingsAt;
     }
     exitCode = 0;
     return options;

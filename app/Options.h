@@ -30,6 +30,10 @@ struct Options {
     std::optional<int> races;
     /// How well the autopilot plays, 0 (a beginner) to 1 (sharp).
     float skill = 0.75f;
+    /// Frame at which the pause key is pressed, as a player would (to look at or capture the pause screen).
+    std::optional<int> pauseAt;
+    /// Frame at which the settings screen opens (to look at or capture it).
+    std::optional<int> settingsAt;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

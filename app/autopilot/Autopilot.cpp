@@ -17,7 +17,7 @@ namespace {
 bool SaysGoOn(std::string label)
 {
     std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
-    constexpr std::array words = {"start", "play", "next", "continue", "restart", "retry", "again", "tap"};
+    constexpr std::array words = {"start", "play", "next", "continue", "restart", "retry", "again", "tap", "resume"};
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return label.find(w) != std::string::npos; });
 }
 
