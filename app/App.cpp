@@ -33,6 +33,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace App {
@@ -185,7 +186,9 @@ int RunWindowed(const Options& options)
     ScriptedInput scripted(options);
     Engine::SdlPointerBackend mouse;
     mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
-    Engine::PointerInput pointer(mouse);
+    // The pointer the screens follow is the one made last, so only the one that plays is made: with
+    // both, the autopilot's finger would never reach the buttons.
+    std::optional<Engine::PointerInput> pointer;
     // Focus, minimising and the pause key reach the game either way.
     if (options.autoplay) {
         window->SetEventListener([](const void* event) { Engine::SdlAppEvents::HandleEvent(event); });
@@ -195,7 +198,8 @@ int RunWindowed(const Options& options)
             mouse.HandleEvent(event);
             Engine::SdlAppEvents::HandleEvent(event);
         });
-        runtime.AddSubsystem(pointer);
+        pointer.emplace(mouse);
+        runtime.AddSubsystem(*pointer);
     }
     runtime.AddSubsystem(renderer);
     Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};

@@ -22,7 +22,7 @@ constexpr int StuckExitCode = 3;
 void Print(const std::string& line)
 {
     std::cout << line << std::endl;
-    Engine::Log::Info(line);
+    Engine::Log::Record(line);
 }
 
 std::string Summary(int races, int wins, int losses, bool stuck, double simulated, double wall)

@@ -30,7 +30,7 @@ const char* StateName(Game::GameState state)
 void HeadlessReport::Say(const std::string& line)
 {
     std::cout << line << std::endl;
-    Engine::Log::Info(line);
+    Engine::Log::Record(line);
 }
 
 void HeadlessReport::AfterBoot()
