@@ -1,5 +1,6 @@
 #include "spirel/SpirelMovement.h"
 
+#include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
@@ -111,7 +112,11 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
         _endPoint = _keyPoints[3];
         _endPoint.z = _keyPoints[3].z + settings.CurrentStep();
         _movedPoint = SampleParabola(_keyPoints[0], _endPoint, ArcHeightMult * settings.CurrentMaxHeight(), _time);
-        _time += settings.DeltaTimeAnimation();
+        // The flip advances a share per frame, but never in a frame where no game time passed: a paused
+        // race holds the Spirel mid-air.
+        if (Engine::Time::DeltaTime() > 0.0f) {
+            _time += settings.DeltaTimeAnimation();
+        }
         co_await Engine::EndOfFrame();
     }
 
@@ -119,7 +124,9 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
     const float fallFloor = _endPoint.y - FallDepth;
     _movedPoint.z = _endPoint.z;
     while (_movedPoint.y >= fallFloor) {
-        _movedPoint.y -= deltaTimeMoving * settings.StepMovingDownPerRing() * static_cast<float>(settings.PointsCount());
+        if (Engine::Time::DeltaTime() > 0.0f) {
+            _movedPoint.y -= deltaTimeMoving * settings.StepMovingDownPerRing() * static_cast<float>(settings.PointsCount());
+        }
         co_await Engine::EndOfFrame();
     }
 
