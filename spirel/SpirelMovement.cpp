@@ -112,9 +112,9 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
         _endPoint = _keyPoints[3];
         _endPoint.z = _keyPoints[3].z + settings.CurrentStep();
         _movedPoint = SampleParabola(_keyPoints[0], _endPoint, ArcHeightMult * settings.CurrentMaxHeight(), _time);
-        // The flip advances a share per frame, but never in a frame where no game time passed: a paused
+        // The flip advances a share per frame, but never while game time stands still: a paused
         // race holds the Spirel mid-air.
-        if (Engine::Time::DeltaTime() > 0.0f) {
+        if (Engine::Time::TimeScale() > 0.0f) {
             _time += settings.DeltaTimeAnimation();
         }
         co_await Engine::EndOfFrame();
@@ -124,7 +124,7 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
     const float fallFloor = _endPoint.y - FallDepth;
     _movedPoint.z = _endPoint.z;
     while (_movedPoint.y >= fallFloor) {
-        if (Engine::Time::DeltaTime() > 0.0f) {
+        if (Engine::Time::TimeScale() > 0.0f) {
             _movedPoint.y -= deltaTimeMoving * settings.StepMovingDownPerRing() * static_cast<float>(settings.PointsCount());
         }
         co_await Engine::EndOfFrame();
