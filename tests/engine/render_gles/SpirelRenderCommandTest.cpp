@@ -126,7 +126,7 @@ TEST_F(SpirelRenderCommand, BadScreenshotArgumentsAreClearErrors)
     }
 }
 
-TEST_F(SpirelRenderCommand, WithoutADisplayTheAutopilotPlaysARaceToldOnceInPlainLinesAndWithAVideoDriverItsWindow)
+TEST_F(SpirelRenderCommand, WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow)
 {
     // No arguments, as the README's play command starts it: one race, what happened, how to play.
     auto headless = Spirel("--seed 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
