@@ -2,6 +2,7 @@
 
 #include "core/data/DataManager.h"
 #include "core/input/InputController.h"
+#include "engine/content/Resources.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/ScriptedPointerBackend.h"
 #include "engine/prefs/PrefsStore.h"
@@ -215,6 +216,31 @@ TEST_F(PlayerScene, TheSameDragChangesTheStepByTheSameAmountAtThirtySixtyAndAHun
         EXPECT_NEAR(Step(player) - before, Expected, 1e-3f);
         // Back to the shortest step for the next rate.
         player.SpirelSettings()->ChangeCurrentStep(MinStep(player));
+    }
+}
+
+TEST_F(PlayerScene, WithTheShippedSettingsAQuarterOfTheScreenHeightDragsTheStepFromShortestToLongest)
+{
+    FlatGround();
+    TestPlayer& player = AddPlayer({1.0f, 0.0f, 0.0f}, {.input = Engine::Resources::Load<Game::InputSettings>("InputSettings")});
+    StartGame();
+    StartRace();
+    const float range = player.SpirelSettings()->CurrentMaxStep() - MinStep(player);
+    ASSERT_GT(range, 0.0f);
+    const struct {
+        float screenHeight;
+        float share; ///< of the screen height dragged up
+        float expected; ///< share of the step range gained
+    } cases[] = {{960.0f, 0.25f, 1.0f}, {960.0f, 0.125f, 0.5f}, {1920.0f, 0.25f, 1.0f}, {1920.0f, 0.125f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenHeight) + " px, " + std::to_string(c.share));
+        Engine::Canvas::SetScreenSize({c.screenHeight * 9.0f / 16.0f, c.screenHeight});
+        player.SpirelSettings()->ChangeCurrentStep(MinStep(player));
+        constexpr int Frames = 30;
+        Drag(c.screenHeight * c.share / Frames, Frames);
+        script.Wait(30).Release();
+        Frame(Frames + 32);
+        EXPECT_NEAR((Step(player) - MinStep(player)) / range, c.expected, 0.02f);
     }
 }
 
