@@ -3,7 +3,10 @@
 #include "core/data/DataManager.h"
 #include "core/haptics/CrossPlatformTaptic.h"
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -37,10 +40,20 @@ void WriteSwitch(Nimbra::PrefsKey key, bool isFloat, bool on)
     }
 }
 
+// A switch reads at a glance: its words and its button's colour, bright when on, grey when off.
+constexpr Engine::Rgba OnColor{0.353f, 0.435f, 0.847f, 1.0f};
+constexpr Engine::Rgba OffColor{0.42f, 0.435f, 0.5f, 1.0f};
+
 void ShowSwitch(Engine::Text* label, const char* name, bool on)
 {
-    if (label) {
-        label->SetString(std::string(name) + (on ? " ON" : " OFF"));
+    if (!label) {
+        return;
+    }
+    label->SetString(std::string(name) + (on ? " ON" : " OFF"));
+    if (Engine::Transform* button = label->GetTransform().Parent()) {
+        if (Engine::Image* image = button->GetSceneObject().GetComponent<Engine::Image>()) {
+            image->SetColor(on ? OnColor : OffColor);
+        }
     }
 }
 
