@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
+#include "flow/RaceEvents.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,11 +36,14 @@ std::string Summary(int races, int wins, int losses, bool stuck, double simulate
     return line;
 }
 
-std::string Plain(int number, const RaceLog::Race& race)
+std::string Plain(int number, const RaceLog::Race& race, bool lostByBreaks)
 {
     char line[240];
     std::snprintf(line, sizeof line, "Race %d, level %d: %s in %.1f s, %s, +%.0f coins", number, race.level,
-                  race.won ? "the autopilot won" : "the autopilot lost", race.seconds,
+                  race.won       ? "the autopilot won"
+                  : lostByBreaks ? "the autopilot lost (three breaks in one zone)"
+                                 : "the autopilot lost (the bot got further)",
+                  race.seconds,
                   race.deaths == 0   ? "no breaks"
                   : race.deaths == 1 ? "1 break"
                                      : (std::to_string(race.deaths) + " breaks").c_str(),
@@ -73,6 +77,12 @@ int Run(const Options& options, bool plain)
 
     const auto wallStart = std::chrono::steady_clock::now();
     RaceLog log;
+    bool lostByBreaks = false;
+    const std::uint64_t token = Game::RaceEvents::OnEvent().Add([&lostByBreaks](const Game::RaceEvent& event) {
+        if (event.kind == Game::RaceEventKind::RaceLost) {
+            lostByBreaks = event.lostByBreaks;
+        }
+    });
     int finished = 0;
     int wins = 0;
     bool stuck = false;
@@ -86,7 +96,7 @@ int Run(const Options& options, bool plain)
         if (auto race = log.AfterFrame(now)) {
             ++finished;
             wins += race->won ? 1 : 0;
-            Print(plain ? Plain(finished, *race) : RaceLog::ToJson(*race));
+            Print(plain ? Plain(finished, *race, lostByBreaks) : RaceLog::ToJson(*race));
             continue;
         }
         const double waited = now - log.Since();
@@ -101,6 +111,7 @@ int Run(const Options& options, bool plain)
             break;
         }
     }
+    Game::RaceEvents::OnEvent().Remove(token);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
     if (!plain) {

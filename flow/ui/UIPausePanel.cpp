@@ -91,7 +91,7 @@ void UIPausePanel::OnAppEvent(Engine::AppEventKind kind)
     switch (kind) {
     case Engine::AppEventKind::PauseKey:
         // The key goes back one screen: out of the settings, else out of the pause.
-        if (UISettingsPanel* settings = _holdsPause ? ShownSettings() : nullptr) {
+        if (UISettingsPanel* settings = ShownSettings()) {
             settings->SetActive(false);
         } else if (_holdsPause) {
             Resume();
