@@ -89,7 +89,7 @@ public:
                 EXPECT_EQ(HumanRacer().GetSpirel()->MovedPoint(), flipping) << "the flipping end moved while paused";
                 EXPECT_EQ(Bot().Pos(), bot);
                 EXPECT_EQ(played.heard.size(), events);
-                EXPECT_TRUE(PausePanel().IsShown());
+                EXPECT_TRUE(Shown("Pause")) << ShownScreens();
                 Act(pausing->resume == Way::FocusLost ? Way::Button : pausing->resume);
                 EXPECT_FALSE(PausePanel().IsShown());
                 EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
