@@ -1,5 +1,6 @@
 #include "flow/ui/UIRaceFeedback.h"
 
+#include "core/haptics/CrossPlatformTaptic.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleEffect.h"
@@ -53,11 +54,13 @@ void UIRaceFeedback::OnRaceEvent(const Game::RaceEvent& event)
         if (player) {
             Shake();
             Flash();
+            Nimbra::CrossPlatformTaptic::Impact(Nimbra::HapticImpact::Heavy);
         }
         break;
     case Game::RaceEventKind::GemTaken:
         if (player) {
             Burst(_gemSparkle.Get(), event.position);
+            Nimbra::CrossPlatformTaptic::Impact(Nimbra::HapticImpact::Light);
             if (Engine::SceneObject* target = _gemPunch.Get()) {
                 _gemTween.Kill();
                 target->GetTransform().SetLocalScale(Engine::Vec3::One);
@@ -85,6 +88,9 @@ void UIRaceFeedback::OnRaceEvent(const Game::RaceEvent& event)
         break;
     case Game::RaceEventKind::RaceWon:
     case Game::RaceEventKind::RaceLost:
+        Nimbra::CrossPlatformTaptic::Notification(event.kind == Game::RaceEventKind::RaceWon
+                                                      ? Nimbra::HapticNotification::Success
+                                                      : Nimbra::HapticNotification::Warning);
         // The end screen takes over.
         _bannerTween.Kill();
         if (Engine::Text* banner = _banner.Get()) {

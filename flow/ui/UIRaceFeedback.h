@@ -23,7 +23,8 @@ namespace UI {
 /// What the player sees happen in a race, from the race events: a break shakes the camera, flashes the
 /// screen and bursts particles where the ring hit; a gem sparkles where it was and punches the step
 /// slider; the finish bursts and shows a FINISH banner; each bonus platform reached shows its multiplier
-/// on the banner. Every effect runs in scaled time, so a pause holds it.
+/// on the banner. A break, a gem and the race's end also vibrate (when the player allows it). Every
+/// effect runs in scaled time, so a pause holds it.
 class UIRaceFeedback : public Engine::Component {
 public:
     /// Content fields: _camera, _shakeAmount (units, about 0.25), _shakeDuration (seconds), _flash
