@@ -17,6 +17,7 @@ void UIRaceReward::Fields(Engine::FieldVisitor& v)
     v.Field("_coinsText", _coinsText);
     v.Field("_multText", _multText);
     v.Field("_countDuration", _countDuration);
+    v.Field("_multPrefix", _multPrefix);
 }
 
 void UIRaceReward::OnEnable() { Game::RaceEvents::OnEvent().Add(this, &UIRaceReward::OnRaceEvent); }
@@ -38,9 +39,9 @@ void UIRaceReward::OnRaceEvent(const Game::RaceEvent& event)
     if (Engine::Text* multText = _multText.Get()) {
         char shown[32] = "";
         if (mult > 0.0f) {
-            std::snprintf(shown, sizeof shown, "x%g", static_cast<double>(mult));
+            std::snprintf(shown, sizeof shown, "%g", static_cast<double>(mult));
         }
-        multText->SetString(shown);
+        multText->SetString(mult > 0.0f ? _multPrefix + shown : std::string{});
     }
     _tween.Kill();
     if (Engine::Text* coins = _coinsText.Get()) {

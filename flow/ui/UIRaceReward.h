@@ -4,6 +4,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenHandle.h"
 
+#include <string>
+
 namespace Engine {
 class Text;
 }
@@ -15,10 +17,11 @@ struct RaceEvent;
 namespace UI {
 
 /// What a finished race earned, on an end screen: the coins counted up from nothing ("+20") and the
-/// bonus platform's multiplier ("x2"). A race lost by breaking earns nothing and shows no multiplier.
+/// bonus platform's multiplier ("BONUS x2"). A race lost by breaking earns nothing and shows no multiplier.
 class UIRaceReward : public Engine::Component {
 public:
-    /// Content fields: _coinsText, _multText, _countDuration (seconds, usually 1).
+    /// Content fields: _coinsText, _multText, _countDuration (seconds, usually 1), _multPrefix (put
+    /// before the multiplier's number).
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
@@ -32,6 +35,7 @@ private:
     Engine::Handle<Engine::Text> _coinsText;
     Engine::Handle<Engine::Text> _multText;
     float _countDuration = 1.0f;
+    std::string _multPrefix = "BONUS x";
     Engine::TweenHandle _tween;
 };
 

@@ -74,7 +74,7 @@ TEST_P(EndScreensScenarioTest, TheLoseScreenNamesTheReasonAndCountsUpWhatTheRace
         EXPECT_EQ(LoseText("Reward/Mult"), "");
     } else {
         EXPECT_GT(earned, 0.0f);
-        EXPECT_EQ(LoseText("Reward/Mult").rfind("x", 0), 0u) << LoseText("Reward/Mult");
+        EXPECT_EQ(LoseText("Reward/Mult").rfind("BONUS x", 0), 0u) << LoseText("Reward/Mult");
     }
 }
 
