@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 
+#include "app/AudioRecording.h"
 #include "app/RaceLog.h"
 #include "app/ScreenCues.h"
 #include "app/ScriptedInput.h"
@@ -65,6 +66,7 @@ int Run(const Options& options, bool plain)
 {
     const int races = options.races.value_or(1);
     Engine::Runtime runtime;
+    AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
     Engine::Canvas::SetScreenSize(HeadlessScreenSize);
@@ -111,6 +113,10 @@ int Run(const Options& options, bool plain)
             break;
         }
     }
+    // The end screen's stinger rings on after the race line: a recorded run keeps it.
+    for (int tail = stuck ? 0 : recording.TailFrames(); tail > 0 && !runtime.QuitRequested(); --tail) {
+        runtime.Tick(Engine::Runtime::HeadlessDelta);
+    }
     Game::RaceEvents::OnEvent().Remove(token);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
@@ -118,9 +124,9 @@ int Run(const Options& options, bool plain)
         Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
     }
     if (stuck) {
-        return StuckExitCode;
+        return recording.Finish(StuckExitCode);
     }
-    return runtime.ExitCode();
+    return recording.Finish(runtime.ExitCode());
 }
 
 } // namespace
