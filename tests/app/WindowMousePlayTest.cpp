@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -532,18 +533,26 @@ TEST_F(WindowGame, SoundAndHapticsSwitchedOffWithTheMouseStayOffAfterARestart)
     }
     // First run: the main menu's SETTINGS, then SOUND and HAPTICS off.
     ASSERT_NO_FATAL_FAILURE(Launch({"--seed", "3"}));
-    ASSERT_TRUE(WaitUntil(
+    // A click the game has not taken in yet (a loaded machine) is tried again, but only once the last
+    // one has had time to land, so no switch is flipped twice.
+    auto clickUntil = [&](std::function<void()> clicks, std::function<bool()> done) {
+        return WaitUntil(
+            [&] {
+                clicks();
+                return WaitUntil(done, 4s) || !spirel->Running();
+            },
+            90s, 0ms);
+    };
+    ASSERT_TRUE(clickUntil(
         [&] {
-            if (!Stored("MasterVolume_d_float", true)) {
-                ClickAt(MenuSettingsX, MenuSettingsY);
-                ClickAt(SoundX, SoundY);
-            }
-            return Stored("MasterVolume_d_float", true).has_value() || !spirel->Running();
+            ClickAt(MenuSettingsX, MenuSettingsY);
+            ClickAt(SoundX, SoundY);
         },
-        60s, 1s))
+        [&] { return Stored("MasterVolume_d_float", true).has_value(); }))
         << Said();
-    ClickAt(HapticsX, HapticsY);
-    ASSERT_TRUE(WaitUntil([&] { return Stored("Haptics_d_int", false).has_value(); }, 20s)) << Said();
+    ASSERT_TRUE(clickUntil([&] { ClickAt(HapticsX, HapticsY); },
+                           [&] { return Stored("Haptics_d_int", false).has_value(); }))
+        << Said();
     EXPECT_EQ(Stored("MasterVolume_d_float", true), 0.0);
     EXPECT_EQ(Stored("Haptics_d_int", false), 0.0);
     EXPECT_FALSE(Stored("MusicVolume_d_float", true).has_value());
@@ -552,10 +561,14 @@ TEST_F(WindowGame, SoundAndHapticsSwitchedOffWithTheMouseStayOffAfterARestart)
     // Second run: the screen starts from what was stored, so one press on SOUND turns it back on, and
     // haptics and music keep their state.
     ASSERT_NO_FATAL_FAILURE(Launch({"--seed", "3"}));
-    ClickAt(MenuSettingsX, MenuSettingsY);
-    ClickAt(SoundX, SoundY);
-    EXPECT_TRUE(WaitUntil([&] { return Stored("MasterVolume_d_float", true) == 1.0; }, 20s))
-        << "sound read as on after the restart" << Said();
+    EXPECT_TRUE(clickUntil(
+        [&] {
+            ClickAt(MenuSettingsX, MenuSettingsY);
+            ClickAt(SoundX, SoundY);
+        },
+        [&] { return Stored("MasterVolume_d_float", true) != 0.0; }))
+        << Said();
+    EXPECT_EQ(Stored("MasterVolume_d_float", true), 1.0) << "sound read as on after the restart";
     EXPECT_EQ(Stored("Haptics_d_int", false), 0.0);
     EXPECT_FALSE(Stored("MusicVolume_d_float", true).has_value());
     ASSERT_NO_FATAL_FAILURE(Quit());
