@@ -6,6 +6,7 @@
 #include "app/DataDirectory.h"
 #include "app/ExitCode.h"
 #include "app/HeadlessReport.h"
+#include "app/ScreenCues.h"
 #include "app/ScriptedInput.h"
 #include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/input/SdlAppEvents.h"
 #include "engine/input/SdlPointerBackend.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolderLock.h"
@@ -36,6 +38,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace App {
@@ -160,8 +163,10 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
         HeadlessReport::Say("Loaded scene '" + firstScene + "' without the boot");
     }
 
+    const ScreenCues cues(options);
     int ran = 0;
     for (; ran < frames && !runtime.QuitRequested(); ++ran) {
+        cues.BeforeFrame(ran + 1);
         runtime.Tick(Engine::Runtime::HeadlessDelta);
         report.AfterFrame();
     }
@@ -202,6 +207,25 @@ int RunScreenshot(const Options& options)
     return exitCode;
 }
 
+/// The first contact on a machine without a display: the autopilot plays one race headless, told in a
+/// few plain lines, then how to play for real. Each line is said once: the log's copy goes to the file.
+int RunWithoutDisplay(const Options& options, const std::string& whyNot)
+{
+    Engine::Log::SetConsoleLevel(Engine::Log::Level::Warning);
+    Engine::Log::Info("No window: " + whyNot);
+    std::cout << "No display here, so the autopilot plays one race for you, headless:" << std::endl;
+    Options demo = options;
+    demo.autoplay = true;
+    const int exitCode = RunAutoplayPlain(demo);
+    std::cout << "To play it yourself:\n"
+                 "  on a machine with a display:  bash tools/play.sh\n"
+                 "  in a browser, served locally: bash tools/web.sh --serve\n"
+                 "  on a virtual display here:    bash tools/play-xvfb.sh --mouse --seconds 40"
+              << std::endl;
+    Engine::Log::SetConsoleLevel(Engine::Log::Level::Info);
+    return exitCode;
+}
+
 /// The game in a window at the target frame rate until the player closes it (or --frames run out).
 /// Without a display, the headless demo instead.
 int RunWindowed(const Options& options)
@@ -209,10 +233,7 @@ int RunWindowed(const Options& options)
     std::string whyNot;
     auto window = Engine::WindowContext::Create(Engine::WindowSettings{}, &whyNot);
     if (!window) {
-        Engine::Log::Info("No window: " + whyNot);
-        HeadlessReport::Say("No display: running the headless demo");
-        return options.autoplay ? RunAutoplay(options)
-                                : RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
+        return RunWithoutDisplay(options, whyNot);
     }
     Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
     Engine::GlesRenderer renderer(*window);
@@ -222,12 +243,20 @@ int RunWindowed(const Options& options)
     ScriptedInput scripted(options);
     Engine::SdlPointerBackend mouse;
     mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
-    Engine::PointerInput pointer(mouse);
+    // The pointer the screens follow is the one made last, so only the one that plays is made: with
+    // both, the autopilot's finger would never reach the buttons.
+    std::optional<Engine::PointerInput> pointer;
+    // Focus, minimising and the pause key reach the game either way.
     if (options.autoplay) {
+        window->SetEventListener([](const void* event) { Engine::SdlAppEvents::HandleEvent(event); });
         runtime.AddSubsystem(scripted.Pointer());
     } else {
-        window->SetEventListener([&mouse](const void* event) { mouse.HandleEvent(event); });
-        runtime.AddSubsystem(pointer);
+        window->SetEventListener([&mouse](const void* event) {
+            mouse.HandleEvent(event);
+            Engine::SdlAppEvents::HandleEvent(event);
+        });
+        pointer.emplace(mouse);
+        runtime.AddSubsystem(*pointer);
     }
     runtime.AddSubsystem(renderer);
     Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
@@ -245,8 +274,10 @@ int RunWindowed(const Options& options)
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto deadline = last;
+    const ScreenCues cues(options);
     int ran = 0;
     while (!window->PollQuit() && !runtime.QuitRequested() && (!options.frames || ran < *options.frames)) {
+        cues.BeforeFrame(ran + 1);
         const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
         if (size.x != screen.x || size.y != screen.y) {
             screen = size;

@@ -10,6 +10,10 @@ namespace App {
 /// reported as stuck and ends the run with exit code 3.
 int RunAutoplay(const Options& options);
 
+/// The same run told for a person: one plain sentence per race ("Race 1, level 1: you won in 48.2 s,
+/// no breaks, +20 coins") and one if it got stuck, instead of JSON lines and a summary.
+int RunAutoplayPlain(const Options& options);
+
 /// Simulated seconds.
 inline constexpr double RaceBoundSeconds = 300.0;
 inline constexpr double ScreenBoundSeconds = 60.0;

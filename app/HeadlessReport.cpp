@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "flow/GameManager.h"
+#include "flow/RaceEvents.h"
 
 #include <iostream>
 
@@ -27,10 +28,27 @@ const char* StateName(Game::GameState state)
 
 } // namespace
 
+HeadlessReport::HeadlessReport()
+{
+    _raceEventsToken = Game::RaceEvents::OnEvent().Add([](const Game::RaceEvent& event) {
+        if (event.racer != Game::PlayerType::Player) {
+            return;
+        }
+        const std::string at = " at frame " + std::to_string(Engine::Time::FrameCount());
+        if (event.kind == Game::RaceEventKind::Broke) {
+            Say("The player's Spirel broke on '" + std::string(event.hitName) + "'" + at);
+        } else if (event.kind == Game::RaceEventKind::FinishCrossed) {
+            Say("The player crossed the finish" + at);
+        }
+    });
+}
+
+HeadlessReport::~HeadlessReport() { Game::RaceEvents::OnEvent().Remove(_raceEventsToken); }
+
 void HeadlessReport::Say(const std::string& line)
 {
     std::cout << line << std::endl;
-    Engine::Log::Info(line);
+    Engine::Log::Record(line);
 }
 
 void HeadlessReport::AfterBoot()

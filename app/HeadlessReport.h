@@ -6,10 +6,16 @@
 
 namespace App {
 
-/// Tells the person at the terminal what a headless run did: the boot, scene switches and the game
-/// states entered. Each line also goes to the log.
+/// Tells the person at the terminal what a headless run did: the boot, scene switches, the game
+/// states entered and the player's breaks and finish (with their frames, to find a moment to capture).
+/// Each line also goes to the log file.
 class HeadlessReport {
 public:
+    HeadlessReport();
+    ~HeadlessReport();
+    HeadlessReport(const HeadlessReport&) = delete;
+    HeadlessReport& operator=(const HeadlessReport&) = delete;
+
     /// After the first scene has loaded: lists the services it created and follows scene loads.
     void AfterBoot();
     /// After each frame: notes a new game state.
@@ -22,6 +28,7 @@ public:
 
 private:
     std::optional<int> _lastState;
+    std::uint64_t _raceEventsToken = 0;
     bool _failed = false;
 };
 

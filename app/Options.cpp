@@ -60,6 +60,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
         ->needs("--autoplay");
     cli.add_option("--audio-out", options.audioOut,
                    "Write the sound of a --headless or --screenshot run, mixed in simulated time, to this WAV file");
+    int pauseAt = 0;
+    auto* pauseAtOption = cli.add_option("--pause-at", pauseAt, "Press the pause key at this frame (to capture the pause screen)")
+                              ->check(CLI::Range(1, 100000000));
+    int settingsAt = 0;
+    auto* settingsAtOption =
+        cli.add_option("--settings-at", settingsAt, "Open the settings screen at this frame (to capture it)")
+            ->check(CLI::Range(1, 100000000));
 
     try {
         cli.parse(argc, argv);
@@ -84,6 +91,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
         std::cerr << "error: --audio-out needs --headless or --screenshot\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    if (pauseAtOption->count() > 0) {
+        options.pauseAt = pauseAt;
+    }
+    if (settingsAtOption->count() > 0) {
+        options.settingsAt = settingsAt;
     }
     exitCode = 0;
     return options;

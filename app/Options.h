@@ -32,6 +32,10 @@ struct Options {
     float skill = 0.75f;
     /// Where a headless or screenshot run writes its mix as a WAV file; empty: no mix is kept.
     std::string audioOut;
+    /// Frame at which the pause key is pressed, as a player would (to look at or capture the pause screen).
+    std::optional<int> pauseAt;
+    /// Frame at which the settings screen opens (to look at or capture it).
+    std::optional<int> settingsAt;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

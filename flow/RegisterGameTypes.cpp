@@ -12,6 +12,11 @@
 #include "flow/ui/UICoinsScore.h"
 #include "flow/ui/UIGameplayPanel.h"
 #include "flow/ui/UILosePanel.h"
+#include "flow/ui/UIPausePanel.h"
+#include "flow/ui/UIRaceFeedback.h"
+#include "flow/ui/UIRaceReward.h"
+#include "flow/ui/UIScreenButton.h"
+#include "flow/ui/UISettingsPanel.h"
 #include "flow/ui/UIMainMenu.h"
 #include "flow/ui/UIPanel.h"
 #include "flow/ui/UIRespawnTimerPanel.h"
@@ -60,6 +65,11 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<UI::UIGameplayPanel>("UI.UIGameplayPanel");
     Engine::ComponentRegistry::Register<UI::UIWinPanel>("UI.UIWinPanel");
     Engine::ComponentRegistry::Register<UI::UILosePanel>("UI.UILosePanel");
+    Engine::ComponentRegistry::Register<UI::UIPausePanel>("UI.UIPausePanel");
+    Engine::ComponentRegistry::Register<UI::UIRaceReward>("UI.UIRaceReward");
+    Engine::ComponentRegistry::Register<UI::UIRaceFeedback>("UI.UIRaceFeedback");
+    Engine::ComponentRegistry::Register<UI::UIScreenButton>("UI.UIScreenButton");
+    Engine::ComponentRegistry::Register<UI::UISettingsPanel>("UI.UISettingsPanel");
     Engine::ComponentRegistry::Register<UI::UIRespawnTimerPanel>("UI.UIRespawnTimerPanel");
     Engine::ComponentRegistry::Register<UI::UISpirelSlider>("UI.UISpirelSlider");
     Engine::ComponentRegistry::Register<UI::UICoinsScore>("UI.UICoinsScore");

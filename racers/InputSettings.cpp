@@ -8,6 +8,7 @@ void InputSettings::Fields(Engine::FieldVisitor& v)
 {
     SettingsAsset::Fields(v);
     v.Field("_inputMult", _inputMult);
+    v.Field("_tunedScreenHeight", _tunedScreenHeight);
 }
 
 } // namespace Game

@@ -91,9 +91,18 @@ void Player::ChangeSpirelStep(float value)
     if (CurrentState() != GameState::Gameplay || !_spirelSettings) {
         return;
     }
+    if (value == 0.0f || Engine::Time::TimeScale() <= 0.0f) {
+        // A still finger asks for nothing, and a paused race takes no steering.
+        return;
+    }
+    // Each frame's drag adds to where the running glide is headed, not to where it has got so far, so
+    // the whole drag arrives however many frames it was cut into.
+    const bool gliding = _playerStepChangeTween.IsPlaying();
     Kill(_playerStepChangeTween);
     const float from = _spirelSettings->CurrentStep();
-    const float target = from + Engine::Time::DeltaTime() * value;
+    const float target = std::clamp((gliding ? _playerStepTarget : from) + value, _spirelSettings->MinStep(),
+                                    std::max(_spirelSettings->MinStep(), _spirelSettings->CurrentMaxStep()));
+    _playerStepTarget = target;
     // A new tween every frame of a drag: the callbacks hold plain pointers so they fit in place. The
     // settings live as long as this racer, and the link ends the tween with it.
     Game::SpirelSettings* settings = _spirelSettings.get();

@@ -84,6 +84,8 @@ private:
     std::unique_ptr<PlayerInput> _playerInput;
     /// The drag-driven step tween; the base's delayed step changes keep their own handle.
     Engine::TweenHandle _playerStepChangeTween;
+    /// Where the running step glide ends.
+    float _playerStepTarget = 0.0f;
 };
 
 } // namespace Game

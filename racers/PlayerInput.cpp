@@ -1,6 +1,7 @@
 #include "racers/PlayerInput.h"
 
 #include "core/input/InputController.h"
+#include "engine/ui/Canvas.h"
 #include "racers/InputSettings.h"
 
 namespace Game {
@@ -30,8 +31,16 @@ PlayerInput::~PlayerInput()
 
 void PlayerInput::OnMouseHold(const Nimbra::IMouseData& data)
 {
-    const float mult = _inputSettings ? _inputSettings->InputMult() : 0.0f;
-    ChangePlayerStep(data.FrameDragDelta().y * mult);
+    if (!_inputSettings) {
+        return;
+    }
+    // The change follows the finger's path alone, whatever the frame rate: the rate per frame was tuned
+    // at a steady 60 frames a second, so one pixel asks for a sixtieth of the multiplier, measured on a
+    // screen of the tuned height so a taller screen needs a proportionally longer drag.
+    const float screenHeight = Engine::Canvas::ScreenSize().y;
+    const float tunedHeight = _inputSettings->TunedScreenHeight();
+    const float pixels = data.FrameDragDelta().y * (screenHeight > 0.0f && tunedHeight > 0.0f ? tunedHeight / screenHeight : 1.0f);
+    ChangePlayerStep(pixels * _inputSettings->InputMult() / InputSettings::TunedFrameRate);
 }
 
 void PlayerInput::ChangePlayerStep(float value)

@@ -15,7 +15,8 @@ namespace Game {
 class InputSettings;
 
 /// Turns the touch service's hold events into step-change requests: the frame's vertical drag in
-/// pixels (up is positive) times the input multiplier. Owned by the human racer.
+/// pixels (up is positive) times the input multiplier over the tuned frame rate, so the same drag
+/// asks for the same change at any frame rate. Owned by the human racer.
 class PlayerInput {
 public:
     /// Subscribes at once to the touch service's hold, released and touched events, when it exists.
@@ -27,7 +28,7 @@ public:
     /// Raises OnHold with the value when anyone listens.
     void ChangePlayerStep(float value);
 
-    /// One request per hold event: units of step per second.
+    /// One request per hold event: the change of step length it asks for, units.
     Engine::Event<float> OnHold;
 
 private:

@@ -1,5 +1,6 @@
 #include "spirel/SpirelMovement.h"
 
+#include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
@@ -112,8 +113,11 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
         _endPoint = _keyPoints[3];
         _endPoint.z = _keyPoints[3].z + settings.CurrentStep();
         _movedPoint = SampleParabola(_keyPoints[0], _endPoint, ArcHeightMult * settings.CurrentMaxHeight(), _time);
-        // A flight ends within MaxFlightFrames, whatever the curve says.
-        _time += std::max(settings.DeltaTimeAnimation(), 1.0f / MaxFlightFrames);
+        // A flight ends within MaxFlightFrames, whatever the curve says; but it never advances while game
+        // time stands still: a paused race holds the Spirel mid-air.
+        if (Engine::Time::TimeScale() > 0.0f) {
+            _time += std::max(settings.DeltaTimeAnimation(), 1.0f / MaxFlightFrames);
+        }
         co_await Engine::EndOfFrame();
     }
 
@@ -122,10 +126,12 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
     _movedPoint.z = _endPoint.z;
     while (_movedPoint.y >= fallFloor) {
         // Without rings or fall speed the end would hang in the air: it falls FallDepth within
-        // MaxFlightFrames at the least.
-        _movedPoint.y -= std::max(deltaTimeMoving * settings.StepMovingDownPerRing() *
-                                      static_cast<float>(settings.PointsCount()),
-                                  FallDepth / MaxFlightFrames);
+        // MaxFlightFrames at the least. Not while paused.
+        if (Engine::Time::TimeScale() > 0.0f) {
+            _movedPoint.y -= std::max(deltaTimeMoving * settings.StepMovingDownPerRing() *
+                                          static_cast<float>(settings.PointsCount()),
+                                      FallDepth / MaxFlightFrames);
+        }
         co_await Engine::EndOfFrame();
     }
 

@@ -17,7 +17,8 @@ namespace {
 /// A screen's button that moves the game on, by what it says; other buttons are pressed only alone.
 bool SaysGoOn(std::string_view label)
 {
-    constexpr std::array<std::string_view, 8> words = {"start", "play", "next", "continue", "restart", "retry", "again", "tap"};
+    constexpr std::array<std::string_view, 9> words = {"start",   "play",  "next", "continue", "restart",
+                                                         "retry",   "again", "tap",  "resume"};
     const auto sameLetter = [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     };

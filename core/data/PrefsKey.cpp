@@ -17,6 +17,8 @@ std::string ToString(PrefsKey key)
         return "Theme_d_int";
     case PrefsKey::LevelCount_d_int:
         return "LevelCount_d_int";
+    case PrefsKey::Haptics_d_int:
+        return "Haptics_d_int";
     }
     return std::to_string(static_cast<std::int32_t>(key));
 }

@@ -16,12 +16,15 @@ enum class PrefsKey : std::int32_t {
     PlayerCoins_d_float = 3,
     Theme_d_int = 4,
     LevelCount_d_int = 5,
+    /// 1 while the player wants vibrations, 0 when switched off; on when never stored.
+    Haptics_d_int = 6,
 };
 
 /// Every member, in ascending order of value.
-inline constexpr std::array<PrefsKey, 6> AllPrefsKeys = {
+inline constexpr std::array<PrefsKey, 7> AllPrefsKeys = {
     PrefsKey::MasterVolume_d_float, PrefsKey::MusicVolume_d_float, PrefsKey::Level_d_int,
     PrefsKey::PlayerCoins_d_float,  PrefsKey::Theme_d_int,         PrefsKey::LevelCount_d_int,
+    PrefsKey::Haptics_d_int,
 };
 
 /// The member's name, which is its store key ("Level_d_int"). A value that names no member gives its

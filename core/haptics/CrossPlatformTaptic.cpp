@@ -17,6 +17,7 @@ public:
 
 AndroidBackend g_buildBackend;
 IHapticBackend* g_backend = nullptr;
+bool g_enabled = true;
 
 } // namespace
 
@@ -24,11 +25,30 @@ IHapticBackend& CrossPlatformTaptic::Backend() { return g_backend ? *g_backend :
 
 void CrossPlatformTaptic::SetBackend(IHapticBackend* backend) { g_backend = backend; }
 
-void CrossPlatformTaptic::Impact(HapticImpact impact) { Backend().Impact(impact); }
+bool CrossPlatformTaptic::IsEnabled() { return g_enabled; }
 
-void CrossPlatformTaptic::Notification(HapticNotification kind) { Backend().Notification(kind); }
+void CrossPlatformTaptic::SetEnabled(bool enabled) { g_enabled = enabled; }
 
-void CrossPlatformTaptic::Selection() { Backend().Selection(); }
+void CrossPlatformTaptic::Impact(HapticImpact impact)
+{
+    if (g_enabled) {
+        Backend().Impact(impact);
+    }
+}
+
+void CrossPlatformTaptic::Notification(HapticNotification kind)
+{
+    if (g_enabled) {
+        Backend().Notification(kind);
+    }
+}
+
+void CrossPlatformTaptic::Selection()
+{
+    if (g_enabled) {
+        Backend().Selection();
+    }
+}
 
 void CrossPlatformTaptic::Call(TapticType tapticType)
 {

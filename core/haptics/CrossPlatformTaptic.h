@@ -26,6 +26,10 @@ public:
     /// a value outside the enum does nothing.
     static void Call(TapticType tapticType);
 
+    /// The player's switch: while off, every request is dropped before it reaches the back-end.
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
+
     /// The back-end requests go to; never null.
     static IHapticBackend& Backend();
     /// Routes requests to `backend` (kept by the caller, who must outlive its use), or back to this

@@ -67,6 +67,18 @@ void Write(Level level, std::string_view text)
 }
 
 void Info(std::string_view text) { Write(Level::Info, text); }
+
+void Record(std::string_view text)
+{
+    Backend& backend = GetBackend();
+    std::lock_guard lock(backend.fileMutex);
+    if (!backend.file)
+        return;
+    const spdlog::details::log_msg message(spdlog::source_loc{}, "engine", spdlog::level::info,
+                                           spdlog::string_view_t(text.data(), text.size()));
+    backend.file->log(message);
+    backend.file->flush();
+}
 void Warning(std::string_view text) { Write(Level::Warning, text); }
 void Error(std::string_view text) { Write(Level::Error, text); }
 

@@ -16,6 +16,9 @@ enum class Level {
 
 /// Routine progress worth seeing in a bug report ("Loaded track 'dunes' in 42 ms").
 void Info(std::string_view text);
+/// An info line for the log file only, for text the app has already printed to the terminal itself, so
+/// the terminal shows it once.
+void Record(std::string_view text);
 /// Something recovered from, but probably wrong (missing optional asset, clamped setting).
 void Warning(std::string_view text);
 /// Something failed; the game carries on in a degraded way.

@@ -102,6 +102,7 @@ void ParticleEffect::Fields(FieldVisitor& v)
     v.Field("endColor", _settings.endColor);
     v.Field("spread", _settings.spread);
     v.Field("maxParticles", _settings.maxParticles, FieldLimit{0, MaxParticles});
+    v.Field("seed", _settings.seed);
     v.Field("material", _material);
 }
 
@@ -225,11 +226,24 @@ void ParticleEffect::Emit(int count)
     const Vec3 origin = transform.Position();
     const Quat rotation = transform.Rotation();
     const float cosSpread = std::cos(Clamp(_settings.spread, 0.0f, 180.0f) * Deg2Rad);
+    if (_settings.seed != 0 && _ownRandom == 0) {
+        _ownRandom = static_cast<std::uint32_t>(_settings.seed);
+    }
+    // xorshift32 mapped to [0, 1] with 24 bits, the same on every standard library.
+    auto draw = [this]() -> float {
+        if (_settings.seed == 0) {
+            return Random::Value();
+        }
+        _ownRandom ^= _ownRandom << 13;
+        _ownRandom ^= _ownRandom >> 17;
+        _ownRandom ^= _ownRandom << 5;
+        return static_cast<float>(_ownRandom >> 8) / static_cast<float>((1u << 24) - 1u);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         // Cosine uniform between 1 and cos(spread) spreads directions evenly over the cap's area.
-        const float cosTheta = Lerp(1.0f, cosSpread, Random::Value());
+        const float cosTheta = Lerp(1.0f, cosSpread, draw());
         const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-        const float around = Random::Range(0.0f, 2.0f * Pi);
+        const float around = _settings.seed == 0 ? Random::Range(0.0f, 2.0f * Pi) : draw() * 2.0f * Pi;
         const Vec3 direction = rotation * Vec3{sinTheta * std::cos(around), cosTheta, sinTheta * std::sin(around)};
         Particle p;
         p.position = origin;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -53,6 +55,9 @@ struct ParticleSettings {
     float spread = 30.0f;
     /// Live particles at most; emission waits while it is full.
     int maxParticles = 100;
+    /// 0: directions come from the shared random source. Otherwise they come from the effect's own
+    /// sequence started from this seed, so a purely decorative effect leaves the game's draws alone.
+    int seed = 0;
 };
 
 /// CPU billboard particles, simulated in LateUpdate with scaled time and drawn by the renderer as
@@ -114,6 +119,8 @@ private:
     std::vector<Particle> _particles;
     /// Live particles at most, fixed at Play (the buffer is reserved to it).
     std::size_t _capacity = 0;
+    /// The effect's own sequence when the settings give it a seed.
+    std::uint32_t _ownRandom = 0;
     bool _emitting = false;
     /// Seconds into the current cycle.
     float _elapsed = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -61,6 +62,35 @@ void Walk(SceneObject& object, Vec2 screen, SceneObject*& topmost)
     }
 }
 
+// The object a click at this touch belongs to: the nearest one at or above the touched element with a
+// control or a click handler on it; null when there is none, or when its control cannot be used now.
+SceneObject* ClickTarget(SceneObject* hit)
+{
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+        SceneObject& object = t->GetSceneObject();
+        bool handles = false;
+        for (const auto& component : object.Components()) {
+            if (auto* control = dynamic_cast<Selectable*>(component.get()); control && control->IsActiveAndEnabled()) {
+                return control->IsInteractableNow() ? &object : nullptr;
+            }
+            handles = handles || (dynamic_cast<IPointerClickHandler*>(component.get()) && component->IsActiveAndEnabled());
+        }
+        if (handles) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+void RaiseClick(SceneObject& object)
+{
+    for (const auto& component : object.Components()) {
+        if (auto* handler = dynamic_cast<IPointerClickHandler*>(component.get()); handler && component->IsActiveAndEnabled()) {
+            handler->OnPointerClick();
+        }
+    }
+}
+
 } // namespace
 
 SceneObject* UIEventSystem::RaycastObject(Vec2 screen)
@@ -105,6 +135,7 @@ void UIEventSystem::Process(bool down, bool held, bool up, Vec2 position)
     if (down) {
         Selectable* control = RaycastControl(position);
         _pressed = Handle<Selectable>(control);
+        _pressedTarget = Handle<SceneObject>(ClickTarget(RaycastObject(position)));
         if (control) {
             control->OnPointerDown(position);
         }
@@ -115,9 +146,19 @@ void UIEventSystem::Process(bool down, bool held, bool up, Vec2 position)
     }
     if (up) {
         Selectable* control = _pressed.Get();
+        const Handle<SceneObject> targetHandle = _pressedTarget;
+        SceneObject* target = targetHandle.Get();
         _pressed = nullptr;
+        _pressedTarget = nullptr;
+        // Decided before the control hears the release, which may hide or move the screen it is on.
+        const bool clicked = target && ClickTarget(RaycastObject(position)) == target;
         if (control) {
             control->OnPointerUp(position, RaycastControl(position) == control);
+        }
+        if (clicked) {
+            if (SceneObject* still = targetHandle.Get()) {
+                RaiseClick(*still);
+            }
         }
     }
 }

@@ -12,7 +12,8 @@ class Selectable;
 
 /// Routes the primary pointer to UI controls. Each Update it reads PointerInput::Current(): a press goes
 /// to the topmost control under the pointer, later drags to that same control, and the release tells it
-/// whether it landed on it again. Hit-testing needs no renderer, so headless runs click buttons too.
+/// whether it landed on it again; a press and release on the same object also reach its click handlers
+/// (IPointerClickHandler). Hit-testing needs no renderer, so headless runs click buttons too.
 ///
 /// Topmost: canvases by sort order (then creation), inside a canvas later siblings and deeper children
 /// over earlier ones. Touches are caught by active controls, images and texts that are raycast targets,
@@ -33,6 +34,8 @@ protected:
 
 private:
     Handle<Selectable> _pressed;
+    /// Where the press's click would go (see IPointerClickHandler).
+    Handle<SceneObject> _pressedTarget;
 };
 
 } // namespace Engine

@@ -5,13 +5,21 @@
 #include "flow/IResettable.h"
 #include "flow/ui/UIPanel.h"
 
+#include <string>
+
 namespace Engine {
 class Button;
+class Text;
+} // namespace Engine
+
+namespace Game {
+struct RaceEvent;
 }
 
 namespace UI {
 
-/// The lose screen; its restart control goes back to the main menu, which builds a new track.
+/// The lose screen; it names why the race was lost (three breaks in one zone, or the bot further), and
+/// its restart control goes back to the main menu, which builds a new track.
 class UILosePanel : public UIPanel, public Game::IResettable, public Game::IFailChecker {
 public:
     /// Entering MainMenu: hide.
@@ -23,7 +31,7 @@ public:
 
     Engine::Button* RestartButton() const { return _restartButton.Get(); }
 
-    /// Content fields: _restartButton.
+    /// Content fields: _restartButton, _reasonText and the two reasons _breaksReason, _botReason.
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
@@ -31,7 +39,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnRaceEvent(const Game::RaceEvent& event);
+
     Engine::Handle<Engine::Button> _restartButton;
+    Engine::Handle<Engine::Text> _reasonText;
+    std::string _breaksReason = "Three breaks in one zone";
+    std::string _botReason = "The bot got further";
 };
 
 } // namespace UI

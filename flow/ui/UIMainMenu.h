@@ -6,11 +6,12 @@
 
 namespace Engine {
 class Button;
-}
+class Text;
+} // namespace Engine
 
 namespace UI {
 
-/// The main menu, shown between races; its start control begins the race.
+/// The main menu, shown between races; it names the coming level, and its start control begins the race.
 class UIMainMenu : public UIPanel, public Game::IResettable {
 public:
     /// Entering MainMenu: show.
@@ -20,7 +21,7 @@ public:
 
     Engine::Button* StartGameButton() const { return _startGameButton.Get(); }
 
-    /// Content fields: _startGameButton.
+    /// Content fields: _startGameButton, _levelText (shows "LEVEL <n>", n from 1).
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
@@ -28,7 +29,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ShowLevel();
+
     Engine::Handle<Engine::Button> _startGameButton;
+    Engine::Handle<Engine::Text> _levelText;
 };
 
 } // namespace UI

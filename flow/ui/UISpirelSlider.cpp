@@ -5,6 +5,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "racers/Player.h"
+#include "spirel/SpirelSettings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace UI {
 
@@ -99,5 +103,22 @@ void UISpirelSlider::ChangeSlider(float value)
 }
 
 void UISpirelSlider::ChangePlayerStep(float) { _sliderValueChangeTween.Kill(); }
+
+void UISpirelSlider::LateUpdate()
+{
+    const Game::Player* player = _player.Get();
+    Engine::Slider* slider = _slider.Get();
+    if (!player || !slider || !player->SpirelSettings() || _sliderValueChangeTween.IsPlaying()) {
+        return;
+    }
+    const Game::SpirelSettings& settings = *player->SpirelSettings();
+    const float min = settings.MinStep();
+    const float range = settings.CurrentMaxStep() - min;
+    const float step = settings.CurrentStep();
+    const float place = range > 0.0f ? std::clamp((step - min) / range, 0.0f, 1.0f) : (step > min ? 1.0f : 0.0f);
+    if (std::abs(place - slider->Value()) > 1e-4f) {
+        slider->SetValue(place);
+    }
+}
 
 } // namespace UI

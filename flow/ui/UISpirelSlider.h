@@ -34,6 +34,9 @@ public:
 
 protected:
     void OnEnable() override;
+    /// Follows the player's step wherever the change came from (a drag, a gem, a respawn), so the
+    /// slider always shows where the step stands in its range.
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -117,11 +117,11 @@ double Rms(const std::vector<float>& s, std::ptrdiff_t from, std::ptrdiff_t leng
 }
 
 /// One seeded race of the beginner autopilot (it lands, takes a gem, falls into the water, sees the
-/// countdown, finishes, walks the bonus and wins), recorded three times: as shipped, with the sound
+/// countdown, finishes, walks the bonus and comes to an end screen), recorded three times: as shipped, with the sound
 /// effects switched off and with the music switched off.
 class AudioMixTest : public ::testing::Test {
 protected:
-    static constexpr const char* Race = "--headless --autoplay --seed 1 --skill 0";
+    static constexpr const char* Race = "--headless --autoplay --seed 112 --skill 0";
     /// Twelve seconds of the main menu, where the music plays at one level all along.
     static constexpr const char* MenuRun = "--headless --frames 720 --seed 1";
 

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -388,4 +389,187 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
     const auto store = Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3");
     EXPECT_EQ(store->GetInt(Nimbra::ToString(Nimbra::PrefsKey::LevelCount_d_int)), 2);
     EXPECT_EQ(store->GetInt(Nimbra::ToString(Nimbra::PrefsKey::Level_d_int)), won ? 1 : 0);
+}
+
+namespace {
+
+/// The game in its window on a private virtual display, for the tests below: started, its window found
+/// and measured. A test that cannot have Xvfb and xdotool skips.
+class WindowGame : public WindowMousePlayTest {
+protected:
+    std::optional<ChildGuard> spirel;
+    std::optional<VirtualDisplay> server;
+    std::string window;
+    int width = 0;
+    int height = 0;
+    fs::path output;
+
+    bool HaveTools()
+    {
+        xvfb = FindOnPath("Xvfb");
+        return xvfb && FindOnPath("xdotool");
+    }
+    std::string Said() const { return "\nspirel said:\n" + ReadFile(output); }
+
+    /// Starts the game with `args` (plus the data dir) and waits for its window and the game scene.
+    void Launch(const std::vector<std::string>& args)
+    {
+        if (!server) {
+            server.emplace(*xvfb, root / "xvfb.log", 540, 960);
+            ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start:\n" << ReadFile(root / "xvfb.log");
+            display = server->Name();
+        }
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+        output = root / ("spirel-" + std::to_string(++runs) + ".out");
+        std::vector<std::string> all{"--data-dir", dataDir.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        spirel.reset();
+        fs::remove(dataDir / "events.jsonl");
+        spirel.emplace(SPIREL_EXECUTABLE, all,
+                       std::map<std::string, std::string>{{"DISPLAY", display},
+                                                          {"SDL_VIDEODRIVER", "x11"},
+                                                          {"SDL_AUDIODRIVER", "dummy"},
+                                                          {"SPIREL_PROBE_HOST", "127.0.0.1"},
+                                                          {"ASAN_OPTIONS", asanOptions}},
+                       output);
+        ASSERT_TRUE(spirel->Started());
+        window.clear();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                std::istringstream found(XDo("search --onlyvisible --pid " + std::to_string(spirel->Pid())));
+                std::getline(found, window);
+                return !window.empty() || !spirel->Running();
+            },
+            90s))
+            << "no window appeared" << Said();
+        ASSERT_FALSE(window.empty()) << "spirel ended before showing a window" << Said();
+        std::map<std::string, int> geometry;
+        std::istringstream shell(XDo("getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(shell, line);) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) {
+                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+            }
+        }
+        width = geometry["WIDTH"];
+        height = geometry["HEIGHT"];
+        ASSERT_GT(width, 0) << Said();
+        // The game scene is up once its social SDK activation is written.
+        ASSERT_TRUE(WaitUntil([&] { return ReadFile(dataDir / "events.jsonl").find("activate_app") != std::string::npos; },
+                              90s))
+            << "the game scene never loaded" << Said();
+    }
+
+    /// A click at a point of the 1080x1920 reference canvas, measured from the top left (the window
+    /// keeps the portrait shape, so one scale serves both axes).
+    void ClickAt(float x, float yFromTop)
+    {
+        const float scale = std::min(width / 1080.0f, height / 1920.0f);
+        const float offsetX = (width - 1080.0f * scale) * 0.5f;
+        const float offsetY = (height - 1920.0f * scale) * 0.5f;
+        XDo("mousemove --window " + window + " " + std::to_string(static_cast<int>(offsetX + x * scale)) + " " +
+            std::to_string(static_cast<int>(offsetY + yFromTop * scale)) + " mousedown 1 sleep 0.15 mouseup 1 sleep 0.4");
+    }
+
+    void Quit()
+    {
+        spirel->Signal(SIGTERM);
+        const std::optional<int> status = spirel->WaitForExit(60s);
+        ASSERT_TRUE(status.has_value()) << "spirel did not end after SIGTERM" << Said();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Said();
+    }
+
+    /// A stored value read while the game may still hold the store open.
+    std::optional<double> Stored(const std::string& key, bool isFloat) const
+    {
+        if (!fs::exists(dataDir / "prefs.sqlite3")) {
+            return std::nullopt;
+        }
+        const auto store = Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3");
+        if (!store->HasKey(key)) {
+            return std::nullopt;
+        }
+        return isFloat ? static_cast<double>(store->GetFloat(key, -1.0f)) : static_cast<double>(store->GetInt(key, -1));
+    }
+
+    std::optional<fs::path> xvfb;
+    int runs = 0;
+};
+
+// Where the screens' controls sit on the reference canvas, from the top left.
+constexpr float MenuSettingsX = 170.0f, MenuSettingsY = 100.0f;
+constexpr float SoundX = 540.0f, SoundY = 700.0f;
+constexpr float HapticsX = 540.0f, HapticsY = 1140.0f;
+
+} // namespace
+
+TEST_F(WindowGame, TheAutopilotPlaysTheWindowAsOffscreenAndWinsARace)
+{
+    if (!HaveTools()) {
+        GTEST_SKIP() << "needs Xvfb and xdotool on PATH (tools/setup-deps.sh installs them)";
+    }
+    ASSERT_NO_FATAL_FAILURE(Launch({"--autoplay", "--seed", "3"}));
+    const fs::path events = dataDir / "events.jsonl";
+    auto won = [&] {
+        for (const std::string& line : EventLines(events, "level_finish")) {
+            if (line.find("\"result\":\"win\"") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return won() || !spirel->Running(); }, 240s))
+        << "no race won in the window; races started: " << EventLines(events, "level_start").size() << Said();
+    EXPECT_TRUE(won()) << Said();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_GE(Stored("Level_d_int", false).value_or(0), 1.0);
+}
+
+TEST_F(WindowGame, SoundAndHapticsSwitchedOffWithTheMouseStayOffAfterARestart)
+{
+    if (!HaveTools()) {
+        GTEST_SKIP() << "needs Xvfb and xdotool on PATH (tools/setup-deps.sh installs them)";
+    }
+    // First run: the main menu's SETTINGS, then SOUND and HAPTICS off.
+    ASSERT_NO_FATAL_FAILURE(Launch({"--seed", "3"}));
+    // A click the game has not taken in yet (a loaded machine) is tried again, but only once the last
+    // one has had time to land, so no switch is flipped twice.
+    auto clickUntil = [&](std::function<void()> clicks, std::function<bool()> done) {
+        return WaitUntil(
+            [&] {
+                clicks();
+                return WaitUntil(done, 4s) || !spirel->Running();
+            },
+            90s, 0ms);
+    };
+    ASSERT_TRUE(clickUntil(
+        [&] {
+            ClickAt(MenuSettingsX, MenuSettingsY);
+            ClickAt(SoundX, SoundY);
+        },
+        [&] { return Stored("MasterVolume_d_float", true).has_value(); }))
+        << Said();
+    ASSERT_TRUE(clickUntil([&] { ClickAt(HapticsX, HapticsY); },
+                           [&] { return Stored("Haptics_d_int", false).has_value(); }))
+        << Said();
+    EXPECT_EQ(Stored("MasterVolume_d_float", true), 0.0);
+    EXPECT_EQ(Stored("Haptics_d_int", false), 0.0);
+    EXPECT_FALSE(Stored("MusicVolume_d_float", true).has_value());
+    ASSERT_NO_FATAL_FAILURE(Quit());
+
+    // Second run: the screen starts from what was stored, so one press on SOUND turns it back on, and
+    // haptics and music keep their state.
+    ASSERT_NO_FATAL_FAILURE(Launch({"--seed", "3"}));
+    EXPECT_TRUE(clickUntil(
+        [&] {
+            ClickAt(MenuSettingsX, MenuSettingsY);
+            ClickAt(SoundX, SoundY);
+        },
+        [&] { return Stored("MasterVolume_d_float", true) != 0.0; }))
+        << Said();
+    EXPECT_EQ(Stored("MasterVolume_d_float", true), 1.0) << "sound read as on after the restart";
+    EXPECT_EQ(Stored("Haptics_d_int", false), 0.0);
+    EXPECT_FALSE(Stored("MusicVolume_d_float", true).has_value());
+    ASSERT_NO_FATAL_FAILURE(Quit());
 }

@@ -31,7 +31,9 @@
 #include "flow/ui/UIGameplayPanel.h"
 #include "flow/ui/UILosePanel.h"
 #include "flow/ui/UIMainMenu.h"
+#include "flow/ui/UIPausePanel.h"
 #include "flow/ui/UIRespawnTimerPanel.h"
+#include "flow/ui/UISettingsPanel.h"
 #include "flow/ui/UIWinPanel.h"
 #include "racers/Player.h"
 #include "spirel/Spirel.h"
@@ -164,7 +166,7 @@ protected:
         pointer.SetScript([pilot](std::uint64_t) { return pilot->NextSample(); });
     }
 
-    /// The screens showing now, by name: MainMenu, Gameplay, Win, Lose, Respawn.
+    /// The screens showing now, by name: MainMenu, Gameplay, Win, Lose, Respawn, Pause, Settings.
     static std::string ShownScreens()
     {
         std::string out;
@@ -177,6 +179,8 @@ protected:
                              : dynamic_cast<UI::UIWinPanel*>(panel)          ? "Win"
                              : dynamic_cast<UI::UILosePanel*>(panel)         ? "Lose"
                              : dynamic_cast<UI::UIRespawnTimerPanel*>(panel) ? "Respawn"
+                             : dynamic_cast<UI::UIPausePanel*>(panel)        ? "Pause"
+                             : dynamic_cast<UI::UISettingsPanel*>(panel)     ? "Settings"
                                                                              : "?";
             out += out.empty() ? name : std::string(" ") + name;
         }

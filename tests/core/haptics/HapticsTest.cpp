@@ -8,11 +8,15 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/PointerInput.h"
+#include "engine/input/ScriptedPointerBackend.h"
 #include "engine/log/LogCapture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,58 @@ TEST_F(HapticsTest, ButtonPlaysItsKindOncePerClick)
         backend.calls.clear();
         taptic->OnPointerClick();
         EXPECT_EQ(backend.calls, c.calls);
+    }
+}
+
+TEST_F(HapticsTest, AClickThroughThePointerAndTheEventSystemReachesTheBackEndOnce)
+{
+    Engine::RegisterEngineTypes();
+    Nimbra::RegisterTypes();
+    // A 400x200 button in the middle of the reference screen; a second, plain image beside it.
+    TestSupport::TempContent content(std::map<std::string, std::string>{{"templates/Screen.json", R"({ "name": "Screen", "components": [
+        { "type": "Engine.Canvas" }, { "type": "Engine.RectTransform" }, { "type": "Engine.UIEventSystem" } ],
+      "children": [
+        { "name": "Button", "components": [
+            { "type": "Engine.RectTransform", "size": [400, 200] }, { "type": "Engine.Image" },
+            { "type": "Engine.Button" }, { "type": "Nimbra.CrossPlatformTapticButton", "_tapticType": "ImpactMedium" } ] },
+        { "name": "Tile", "components": [
+            { "type": "Engine.RectTransform", "anchoredPosition": [0, 600], "size": [400, 200] }, { "type": "Engine.Image" },
+            { "type": "Nimbra.CrossPlatformTapticButton" } ] } ] })"}});
+    Engine::Canvas::SetScreenSize(Engine::Canvas::ReferenceResolution);
+    const Engine::Vec2 button{540.0f, 960.0f};
+    const Engine::Vec2 tile{540.0f, 1560.0f};
+    const Engine::Vec2 beside{100.0f, 100.0f};
+    const struct {
+        const char* name;
+        Engine::Vec2 press;
+        Engine::Vec2 release;
+        bool switchedOn;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"press and release on the button", button, button, true, {"Impact 1"}},
+        {"a plain image that only vibrates", tile, tile, true, {"Selection"}},
+        {"dragged off before the release", button, beside, true, {}},
+        {"pressed beside, released on it", beside, button, true, {}},
+        {"the player switched vibrations off", button, button, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Runtime runtime;
+        Engine::ScriptedPointerBackend finger;
+        Engine::PointerInput pointer(finger);
+        runtime.AddSubsystem(pointer);
+        auto screen = Engine::Resources::LoadTemplate("Screen");
+        ASSERT_TRUE(screen);
+        Engine::Instantiate(*screen);
+        CrossPlatformTaptic::SetEnabled(c.switchedOn);
+        backend.calls.clear();
+        finger.Press(c.press).Wait(2).Move(c.release).Release().Wait(2);
+        for (int i = 0; i < 8; ++i) {
+            runtime.Tick(Engine::Runtime::HeadlessDelta);
+        }
+        CrossPlatformTaptic::SetEnabled(true);
+        EXPECT_EQ(backend.calls, c.calls);
+        runtime.RemoveSubsystem(pointer);
     }
 }
 

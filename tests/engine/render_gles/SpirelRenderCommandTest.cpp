@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -126,10 +128,24 @@ TEST_F(SpirelRenderCommand, BadScreenshotArgumentsAreClearErrors)
 
 TEST_F(SpirelRenderCommand, WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow)
 {
-    auto headless = Spirel("--frames 5 --seed 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    // No arguments, as the README's play command starts it: one race, what happened, how to play.
+    auto headless = Spirel("--seed 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
-    EXPECT_NE(headless.output.find("No display: running the headless demo"), std::string::npos) << headless.output;
-    EXPECT_NE(headless.output.find("Ran 5 headless frames"), std::string::npos) << headless.output;
+    for (const char* said : {"No display here", "Race 1, level 1: the autopilot", "bash tools/web.sh --serve",
+                             "bash tools/play-xvfb.sh"}) {
+        EXPECT_NE(headless.output.find(said), std::string::npos) << said << " in:\n" << headless.output;
+    }
+    // Each message once: no line repeats (as a plain line and again as a log line).
+    std::istringstream lines(headless.output);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        // A log line's text follows its "[time] [level] " tags.
+        std::string text = line;
+        while (text.rfind("[", 0) == 0 && text.find("] ") != std::string::npos) {
+            text = text.substr(text.find("] ") + 2);
+        }
+        EXPECT_TRUE(seen.insert(text).second) << "said twice: " << text << " in:\n" << headless.output;
+    }
 
     // SDL's offscreen driver gives a real window and GL ES context nobody sees: the game loop itself.
     auto windowed = Spirel("--frames 5 --seed 1", "env SDL_VIDEODRIVER=offscreen");

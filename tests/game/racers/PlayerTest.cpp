@@ -2,10 +2,12 @@
 
 #include "core/data/DataManager.h"
 #include "core/input/InputController.h"
+#include "engine/content/Resources.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/ScriptedPointerBackend.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Projector.h"
+#include "engine/ui/Canvas.h"
 #include "flow/IBonusSectionTracker.h"
 #include "racers/InputSettings.h"
 #include "racers/Player.h"
@@ -94,11 +96,14 @@ protected:
         Engine::SceneObject::Create("PlayerData").AddComponent<Game::PlayerData>();
         Engine::SceneObject::Create("InputController").AddComponent<Nimbra::InputController>();
         camera.GetTransform().SetPosition({0.0f, 7.0f, -100.0f});
+        // The screen the input settings are tuned on, so a pixel here is a pixel of the rate.
+        Engine::Canvas::SetScreenSize({540.0f, 960.0f});
     }
     ~PlayerScene() override
     {
         runtime.RemoveSubsystem(pointer);
         Engine::PrefsStore::SetCurrent(nullptr);
+        Engine::Canvas::SetScreenSize(Engine::Canvas::ReferenceResolution);
     }
 
     static std::shared_ptr<Game::InputSettings> Input(float mult)
@@ -156,17 +161,21 @@ TEST_F(PlayerScene, DragUpLengthensTheStepFromTheThirdHoldOnAsTheHoldReportsTheP
     EXPECT_EQ(holds, (std::vector<float>{0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(Step(player), MinStep(player));
     Frame();
-    // 10 pixels per frame times 0.6: six units of step per second, one frame late.
+    // 10 pixels times 0.6 over the tuned 60 frames a second: a tenth of a unit of step, one frame late.
     ASSERT_EQ(holds.size(), 3u);
-    EXPECT_FLOAT_EQ(holds[2], 6.0f);
+    EXPECT_FLOAT_EQ(holds[2], 0.1f);
     EXPECT_GT(Step(player), MinStep(player));
     const float lengthened = Step(player);
 
-    // Held still after the drag: zero requests, and the step keeps what the drag gave it.
+    // Held still after the drag: zero requests, and the step glides to all the drag asked for.
     script.Wait(30);
     Frame(30);
     EXPECT_GT(Step(player), lengthened);
-    EXPECT_LE(Step(player), MinStep(player) + 6.0f * 5.0f / 60.0f + 1e-4f);
+    float asked = 0.0f;
+    for (float h : holds) {
+        asked += h;
+    }
+    EXPECT_NEAR(Step(player), MinStep(player) + asked, 1e-4f);
     const float settled = Step(player);
     EXPECT_EQ(holds.back(), 0.0f);
     Frame(10);
@@ -178,6 +187,61 @@ TEST_F(PlayerScene, DragUpLengthensTheStepFromTheThirdHoldOnAsTheHoldReportsTheP
     Drag(-40.0f, 30);
     Frame(40);
     EXPECT_FLOAT_EQ(Step(player), MinStep(player));
+}
+
+TEST_F(PlayerScene, TheSameDragChangesTheStepByTheSameAmountAtThirtySixtyAndAHundredTwentyFramesASecond)
+{
+    // 120 pixels up over a quarter of a second, then the finger rests: 120 x 0.6 / 60 = 1.2 units of
+    // step, however many frames the drag was cut into.
+    constexpr float DragPixels = 120.0f;
+    constexpr float Expected = DragPixels * 0.6f / 60.0f;
+    FlatGround();
+    TestPlayer& player = AddPlayer({1.0f, 0.0f, 0.0f}, {});
+    StartGame();
+    StartRace();
+    for (const int fps : {30, 60, 120, 60}) {
+        SCOPED_TRACE(fps);
+        const float before = Step(player);
+        const int frames = fps / 4;
+        Vec2 at(100.0f, 100.0f);
+        script.Press(at);
+        for (int i = 0; i < frames; ++i) {
+            at.y += DragPixels / static_cast<float>(frames);
+            script.Move(at);
+        }
+        script.Wait(fps / 2).Release();
+        for (int i = 0; i < frames + fps / 2 + 2; ++i) {
+            runtime.Tick(1.0f / static_cast<float>(fps));
+        }
+        EXPECT_NEAR(Step(player) - before, Expected, 1e-3f);
+        // Back to the shortest step for the next rate.
+        player.SpirelSettings()->ChangeCurrentStep(MinStep(player));
+    }
+}
+
+TEST_F(PlayerScene, WithTheShippedSettingsAQuarterOfTheScreenHeightDragsTheStepFromShortestToLongest)
+{
+    FlatGround();
+    TestPlayer& player = AddPlayer({1.0f, 0.0f, 0.0f}, {.input = Engine::Resources::Load<Game::InputSettings>("InputSettings")});
+    StartGame();
+    StartRace();
+    const float range = player.SpirelSettings()->CurrentMaxStep() - MinStep(player);
+    ASSERT_GT(range, 0.0f);
+    const struct {
+        float screenHeight;
+        float share; ///< of the screen height dragged up
+        float expected; ///< share of the step range gained
+    } cases[] = {{960.0f, 0.25f, 1.0f}, {960.0f, 0.125f, 0.5f}, {1920.0f, 0.25f, 1.0f}, {1920.0f, 0.125f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenHeight) + " px, " + std::to_string(c.share));
+        Engine::Canvas::SetScreenSize({c.screenHeight * 9.0f / 16.0f, c.screenHeight});
+        player.SpirelSettings()->ChangeCurrentStep(MinStep(player));
+        constexpr int Frames = 30;
+        Drag(c.screenHeight * c.share / Frames, Frames);
+        script.Wait(30).Release();
+        Frame(Frames + 32);
+        EXPECT_NEAR((Step(player) - MinStep(player)) / range, c.expected, 0.02f);
+    }
 }
 
 TEST_F(PlayerScene, DragClampedAtTheMaximumThenAGemReportsTheStepsNewPlaceBelowOne)
@@ -239,7 +303,7 @@ TEST_P(PlayerHoldIgnored, AHoldOutsideTheRaceChangesNothing)
     Drag(20.0f, 10);
     Frame(20);
     ASSERT_GE(holds.size(), 10u);
-    EXPECT_EQ(holds[2], 2000.0f); // the input is live: only the racer ignores it
+    EXPECT_FLOAT_EQ(holds[2], 20.0f * 100.0f / 60.0f); // the input is live: only the racer ignores it
     EXPECT_FLOAT_EQ(Step(player), MinStep(player));
 }
 

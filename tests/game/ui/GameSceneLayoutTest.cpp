@@ -22,6 +22,7 @@
 #include "flow/ui/UISpirelSlider.h"
 #include "flow/ui/UIWinPanel.h"
 #include "racers/Player.h"
+#include "spirel/SpirelSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,9 @@ TEST_F(GameSceneLayoutTest, TheCountdownAndTheStepSliderFollowTheHumanRacer)
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->String(), "3");
 
-    // The step slider follows the same racer.
-    racer.OnMaxStepChanged.Raise(0.5f);
+    // The step slider follows the same racer's step, wherever the change came from.
+    Game::SpirelSettings& settings = *racer.SpirelSettings();
+    settings.ChangeCurrentStep(settings.MinStep() + 0.5f * (settings.CurrentMaxStep() - settings.MinStep()));
     runtime.Tick(Engine::Runtime::HeadlessDelta);
     EXPECT_FLOAT_EQ(Only<UI::UISpirelSlider>().GetComponent<Engine::Slider>()->Value(), 0.5f);
 }

@@ -1,0 +1,21 @@
+#include "app/ScreenCues.h"
+
+#include "engine/core/AppEvents.h"
+#include "engine/scene/World.h"
+#include "flow/ui/UISettingsPanel.h"
+
+namespace App {
+
+void ScreenCues::BeforeFrame(int frame) const
+{
+    if (_pauseAt && *_pauseAt == frame) {
+        Engine::AppEvents::Raise(Engine::AppEventKind::PauseKey);
+    }
+    if (_settingsAt && *_settingsAt == frame) {
+        for (UI::UISettingsPanel* settings : Engine::FindObjectsOfType<UI::UISettingsPanel>()) {
+            settings->Open();
+        }
+    }
+}
+
+} // namespace App
