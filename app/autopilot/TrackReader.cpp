@@ -3,6 +3,7 @@
 #include "engine/math/LayerSet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/render/Projector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -39,7 +40,9 @@ bool LooksLikeGem(const Engine::SceneObject& object)
 std::optional<Engine::Vec3> TrackReader::Marker()
 {
     for (Engine::Projector* projector : Engine::FindObjectsOfType<Engine::Projector>()) {
-        if (projector->IsActiveAndEnabled()) {
+        // A soft blob under a Spirel is its shadow, not a mark to aim at.
+        const Engine::Material* picture = projector->GetMaterial().get();
+        if (projector->IsActiveAndEnabled() && !(picture && picture->Texture() == "blob")) {
             return projector->GetTransform().Position();
         }
     }
