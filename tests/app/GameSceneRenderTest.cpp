@@ -53,7 +53,7 @@ struct ThemeCase {
     friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << "theme " << c.theme << " (" << c.scheme << ")"; }
 };
 
-const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}};
+const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}, {2, "colors/Mint"}, {3, "colors/Night"}};
 
 float Distance(Engine::Rgba a, Engine::Rgba b)
 {
