@@ -166,6 +166,20 @@ void BuildLabelsAndMarker()
     auto material = std::make_shared<Material>(ShaderKind::Projector);
     material->SetColor("_Color", *Rgba::FromHex("#FFFFFFCC"));
     projector.SetMaterial(material);
+    // The two Spirels' soft shadows, cast down as the marker is.
+    auto blob = std::make_shared<Material>(ShaderKind::Projector);
+    blob->SetTexture("blob");
+    for (int racer = 0; racer < 2; ++racer) {
+        SceneObject& shadow = SceneObject::Create("Shadow");
+        shadow.GetTransform().SetPosition({racer * 3.0f, 6.0f, 0.8f});
+        shadow.GetTransform().SetRotation(Quat::LookRotation({0, -1, 0}, {0, 0, 1}));
+        Projector& cast = shadow.AddComponent<Projector>();
+        cast.SetOrthographic(true);
+        cast.SetOrthographicSize(1.2f);
+        cast.SetAspectRatio(0.4f);
+        cast.SetFarClip(20.0f);
+        cast.SetMaterial(blob);
+    }
 }
 
 /// Two spirels' 62 rings on the top stairs: one shared torus, or a torus of their own each.

@@ -25,6 +25,7 @@
 #include "racers/BotPlayer.h"
 #include "racers/InputSettings.h"
 #include "racers/Player.h"
+#include "racers/SpirelShadow.h"
 #include "racers/PlayerData.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelRingCollider.h"
@@ -78,6 +79,7 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<PlayerData>("Game.PlayerData");
     Engine::ComponentRegistry::Register<BotPlayer>("Game.BotPlayer");
     Engine::ComponentRegistry::Register<Player>("Game.Player");
+    Engine::ComponentRegistry::Register<SpirelShadow>("Game.SpirelShadow");
     Engine::SettingsRegistry::Register<InputSettings>("Game.InputSettings");
     Engine::ComponentRegistry::Register<SpirelRing>("Game.SpirelRing");
     Engine::ComponentRegistry::Register<SpirelRingCollider>("Game.SpirelRingCollider");

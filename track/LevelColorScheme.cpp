@@ -9,12 +9,20 @@
 
 namespace Game {
 
+void ThemedMaterial::Fields(Engine::FieldVisitor& v)
+{
+    v.Field("material", material);
+    v.Field("property", property);
+    v.Field("color", color);
+}
+
 void LevelColorScheme::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
     v.Field("_colorScemes", _colorScemes);
     v.Field("_waterMaterial", _waterMaterial);
     v.Field("_skyboxMaterial", _skyboxMaterial);
+    v.Field("_themedMaterials", _themedMaterials);
 }
 
 void LevelColorScheme::UpdateColorScheme()
@@ -36,6 +44,11 @@ void LevelColorScheme::UpdateColorScheme()
     Engine::RenderSettings& render = Engine::RenderSettings::Current();
     render.fogColor = scheme->Fog();
     render.skyMaterial = _skyboxMaterial;
+    for (const ThemedMaterial& themed : _themedMaterials) {
+        if (themed.material) {
+            themed.material->SetColor(themed.property, scheme->Color(themed.color));
+        }
+    }
 }
 
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "engine/math/LayerSet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/render/Projector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SnapshotList.h"
@@ -42,7 +43,9 @@ std::optional<Engine::Vec3> TrackReader::Marker()
     const Engine::SnapshotList<Engine::Projector*> projectors(
         [](std::vector<Engine::Projector*>& list) { Engine::FindObjectsOfType(list); });
     for (Engine::Projector* projector : projectors) {
-        if (projector->IsActiveAndEnabled()) {
+        // A soft blob under a Spirel is its shadow, not a mark to aim at.
+        const Engine::Material* picture = projector->GetMaterial().get();
+        if (projector->IsActiveAndEnabled() && !(picture && picture->Texture() == "blob")) {
             return projector->GetTransform().Position();
         }
     }

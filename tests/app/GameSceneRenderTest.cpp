@@ -53,7 +53,7 @@ struct ThemeCase {
     friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << "theme " << c.theme << " (" << c.scheme << ")"; }
 };
 
-const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}};
+const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}, {2, "colors/Mint"}, {3, "colors/Night"}};
 
 float Distance(Engine::Rgba a, Engine::Rgba b)
 {
@@ -220,15 +220,22 @@ TEST_P(GameSceneRenderTest, TheMainMenuIsDrawnInTheThemesSkyAndFogWithThePlayBut
         << "near " << nearest.distance << " m " << nearColour.ToHex() << ", far " << farthest.distance << " m "
         << farColour.ToHex() << ", fog " << fog.ToHex();
 
-    // Without the scene's meshes, the whole sky: its bottom row is the theme's second sky colour.
+    // Without the scene's meshes, the whole sky: the theme's first sky colour at the top, the fog at the
+    // bottom (below the horizon, where the far ground is all fog), and no edge between them: down the
+    // frame each row differs from the one above by a few steps at most.
     for (Engine::MeshRenderer* mesh : Engine::FindObjectsOfType<Engine::MeshRenderer>()) {
         mesh->SetEnabled(false);
     }
     const Frame sky = Draw();
     for (const int x : {2, Width / 2, Width - 3}) {
-        EXPECT_LT(Distance(sky.At(x, Height - 1), _scheme->SkyboxColor2()), Tolerance)
-            << "x " << x << ": " << sky.At(x, Height - 1).ToHex() << ", scheme " << _scheme->SkyboxColor2().ToHex();
+        EXPECT_LT(Distance(sky.At(x, Height - 1), fog), Tolerance)
+            << "x " << x << ": " << sky.At(x, Height - 1).ToHex() << ", fog " << fog.ToHex();
         EXPECT_LT(Distance(sky.At(x, 0), _scheme->SkyboxColor1()), Tolerance);
+        float steepest = 0.0f;
+        for (int y = 1; y < Height; ++y) {
+            steepest = std::max(steepest, Distance(sky.At(x, y), sky.At(x, y - 1)));
+        }
+        EXPECT_LT(steepest, 3.0f / 255.0f + 1e-4f) << "x " << x;
     }
 }
 

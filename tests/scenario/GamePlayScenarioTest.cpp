@@ -201,3 +201,46 @@ TEST_F(GamePlayScenarioTest, TheRespawnCountdownShowsThreeTwoOneAcrossTheRestart
 }
 
 } // namespace GameScenario
+
+namespace GameScenario {
+
+TEST_F(GamePlayScenarioTest, FlipsTakeAbout045SecondsAtTheShortestStepAnd08AtTheLongest)
+{
+    Boot();
+    Click("PLAY");
+    ASSERT_TRUE(Shown("Gameplay")) << ShownScreens();
+    Game::Player& player = HumanRacer();
+    Game::SpirelSettings& settings = *player.SpirelSettings();
+    // The step held at each end of its range, as a finger holding still would: the median time from one
+    // landing to the next over a few flips (a break in between is left out).
+    const auto flipSeconds = [&](float step) {
+        std::vector<int> flips;
+        int since = -1;
+        for (int frame = 0; frame < Seconds(30) && flips.size() < 5; ++frame) {
+            settings.ChangeCurrentStep(step);
+            const float rearEnd = player.GetSpirel()->StartPoint().z;
+            Frames(1);
+            if (PlayerBroken()) {
+                since = -1;
+            } else if (player.GetSpirel()->StartPoint().z != rearEnd) {
+                if (since >= 0) {
+                    flips.push_back(since + 1);
+                }
+                since = 0;
+            } else if (since >= 0) {
+                ++since;
+            }
+        }
+        EXPECT_GE(flips.size(), 3u) << "step " << step;
+        std::sort(flips.begin(), flips.end());
+        return flips.empty() ? 0.0 : flips[flips.size() / 2] / 60.0;
+    };
+    const double shortest = flipSeconds(settings.MinStep());
+    const double longest = flipSeconds(settings.CurrentMaxStep());
+    std::cout << "flip at step " << settings.MinStep() << ": " << shortest << " s, at step " << settings.CurrentMaxStep()
+              << ": " << longest << " s\n";
+    EXPECT_NEAR(shortest, 0.45, 0.05);
+    EXPECT_NEAR(longest, 0.8, 0.06);
+}
+
+} // namespace GameScenario

@@ -62,7 +62,7 @@ void GlesRenderer::Render()
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (settings.skyMaterial) {
-        _passes->sky.Draw(*settings.skyMaterial, _stats);
+        _passes->sky.Draw(*settings.skyMaterial, view, settings, _stats);
     }
     _passes->meshes.Draw(view, settings, _stats);
     const FontAtlas* font = FontAtlas::Default();

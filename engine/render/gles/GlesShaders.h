@@ -136,7 +136,8 @@ void main() {
 }
 )";
 
-/// One triangle covering the screen, no vertex data: the sky's gradient by height on screen.
+/// One triangle covering the screen, no vertex data: the sky's gradient by height on screen, with a fog
+/// haze at the horizon.
 inline constexpr const char* SkyVertex = R"(#version 300 es
 out float vHeight;
 
@@ -154,12 +155,26 @@ precision highp float;
 
 uniform vec4 uTop;
 uniform vec4 uBottom;
+uniform vec3 uFogColor;
+// The horizon's height on screen (0 bottom, 1 top) and whether the fog meets the sky there (1) or not (0).
+uniform vec2 uHorizon;
 
 in float vHeight;
 out vec4 fragColor;
 
 void main() {
-    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0);
+    float h = vHeight;
+    if (uHorizon.y < 0.5) {
+        fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(h, 0.0, 1.0)), 1.0);
+        return;
+    }
+    // From the horizon up the gradient runs to the top colour at the top of the screen; at the horizon
+    // it melts into the fog, which is all the far ground is, so sky and ground share one colour there.
+    float span = max(1.0 - uHorizon.x, 1e-3);
+    float t = clamp((h - uHorizon.x) / span, 0.0, 1.0);
+    vec3 sky = mix(uBottom.rgb, uTop.rgb, t);
+    float haze = 1.0 - smoothstep(0.0, 0.3, t);
+    fragColor = vec4(mix(sky, uFogColor, haze), 1.0);
 }
 )";
 

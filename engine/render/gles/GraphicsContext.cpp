@@ -6,7 +6,7 @@ namespace Engine {
 
 std::vector<std::uint8_t> GraphicsContext::ReadPixels()
 {
-    BeginFrame();
+    BindPicture();
     const int width = Width();
     const int height = Height();
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -30,6 +30,10 @@ public:
 
     /// Version and renderer strings of the context ("OpenGL ES 3.2 Mesa …, llvmpipe …"), for the log.
     std::string Describe();
+
+protected:
+    /// Makes the finished picture the framebuffer read from (the drawn one unless it is resolved elsewhere).
+    virtual void BindPicture() { BeginFrame(); }
 };
 
 } // namespace Engine

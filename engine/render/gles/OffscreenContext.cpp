@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -65,7 +66,7 @@ OffscreenContext::OffscreenContext(int width, int height)
 {
 }
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* whyNot)
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* whyNot, int samples)
 {
     std::string reason;
     auto fail = [&](std::string text) -> std::unique_ptr<OffscreenContext> {
@@ -105,25 +106,54 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     offscreen->_egl->display = display;
     offscreen->_egl->context = context;
 
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    offscreen->_samples = std::max(1, std::min(samples, static_cast<int>(maxSamples)));
+    const bool multisampled = offscreen->_samples > 1;
+
     GLuint buffers[2] = {0, 0};
     glGenRenderbuffers(2, buffers);
     offscreen->_colorBuffer = buffers[0];
     offscreen->_depthBuffer = buffers[1];
     glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? offscreen->_samples : 0, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? offscreen->_samples : 0, GL_DEPTH24_STENCIL8,
+                                     width, height);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     offscreen->_framebuffer = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    const auto incomplete = [&](const char* which) -> std::string {
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) {
+            return {};
+        }
         char code[16];
         std::snprintf(code, sizeof code, "0x%04X", status);
-        return fail(std::string("offscreen framebuffer incomplete (") + code + ")");
+        return std::string("offscreen ") + which + " framebuffer incomplete (" + code + ")";
+    };
+    if (std::string why = incomplete("drawing"); !why.empty()) {
+        return fail(why);
+    }
+    if (multisampled) {
+        // A multisampled buffer cannot be read back: each frame is resolved into this plain one.
+        GLuint picture = 0;
+        glGenRenderbuffers(1, &picture);
+        offscreen->_pictureBuffer = picture;
+        glBindRenderbuffer(GL_RENDERBUFFER, picture);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        GLuint pictureFramebuffer = 0;
+        glGenFramebuffers(1, &pictureFramebuffer);
+        offscreen->_pictureFramebuffer = pictureFramebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture);
+        if (std::string why = incomplete("picture"); !why.empty()) {
+            return fail(why);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
     return offscreen;
 }
@@ -135,10 +165,10 @@ OffscreenContext::~OffscreenContext()
     }
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint framebuffer = _framebuffer;
-    glDeleteFramebuffers(1, &framebuffer);
-    const GLuint buffers[2] = {_colorBuffer, _depthBuffer};
-    glDeleteRenderbuffers(2, buffers);
+    const GLuint framebuffers[2] = {_framebuffer, _pictureFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    const GLuint buffers[3] = {_colorBuffer, _depthBuffer, _pictureBuffer};
+    glDeleteRenderbuffers(3, buffers);
     eglMakeCurrent(_egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(_egl->display, _egl->context);
 }
@@ -150,6 +180,12 @@ void OffscreenContext::MakeCurrent()
     }
 }
 
+void OffscreenContext::BindPicture()
+{
+    MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, _pictureFramebuffer != 0 ? _pictureFramebuffer : _framebuffer);
+}
+
 void OffscreenContext::BeginFrame()
 {
     MakeCurrent();
@@ -159,6 +195,12 @@ void OffscreenContext::BeginFrame()
 
 void OffscreenContext::EndFrame()
 {
+    if (_pictureFramebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _pictureFramebuffer);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    }
     // Nobody looks at the picture until ReadPixels, which waits anyway; finishing here keeps a bench's
     // frame time honest about the rasterising it caused.
     glFinish();

@@ -8,12 +8,20 @@
 namespace Engine {
 
 /// A GL ES 3.0 context with no window and no display: EGL's surfaceless platform, drawing into a
-/// framebuffer object of a fixed size (RGBA 8 bits, 24-bit depth). Screenshots, render tests and the
-/// render bench draw here; on a machine without a GPU Mesa's software rasteriser does the work.
+/// framebuffer object of a fixed size (RGBA 8 bits, 24-bit depth), multisampled where the driver can,
+/// as a window's back buffer is, and resolved into a plain one when the frame ends. Screenshots, render
+/// tests and the render bench draw here; on a machine without a GPU Mesa's software rasteriser does
+/// the work.
 class OffscreenContext final : public GraphicsContext {
 public:
+    /// Samples per pixel asked for by default: smooth ring and stair edges.
+    static constexpr int DefaultSamples = 4;
+
     /// Null when EGL cannot make such a context, with the reason in `whyNot`. Sizes in pixels, at least 1.
-    static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string* whyNot = nullptr);
+    /// `samples` above 1 asks for that much multisampling, capped at what the driver offers; 1 or less
+    /// draws single-sampled.
+    static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string* whyNot = nullptr,
+                                                    int samples = DefaultSamples);
     ~OffscreenContext() override;
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
@@ -23,6 +31,11 @@ public:
     void MakeCurrent() override;
     void BeginFrame() override;
     void EndFrame() override;
+    /// Samples per pixel the frame is drawn with (1 when not multisampled).
+    int Samples() const { return _samples; }
+
+protected:
+    void BindPicture() override;
 
 private:
     struct Egl;
@@ -31,9 +44,13 @@ private:
     int _width;
     int _height;
     std::unique_ptr<Egl> _egl;
+    int _samples = 1;
+    // Drawn into; with multisampling, resolved into the picture framebuffer at the end of each frame.
     unsigned _framebuffer = 0;
     unsigned _colorBuffer = 0;
     unsigned _depthBuffer = 0;
+    unsigned _pictureFramebuffer = 0;
+    unsigned _pictureBuffer = 0;
 };
 
 } // namespace Engine

@@ -51,14 +51,34 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
     if (settings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    window->_sdl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            settings.width, settings.height, flags);
+    // Multisampled first; a driver that has no such visual or context gets a plain one.
+    const int askedSamples = settings.samples > 1 ? settings.samples : 1;
+    for (int samples : {askedSamples, 1}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window->_sdl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+        if (window->_sdl->window) {
+            window->_sdl->context = SDL_GL_CreateContext(window->_sdl->window);
+            if (window->_sdl->context || samples == 1) {
+                break;
+            }
+            SDL_DestroyWindow(window->_sdl->window);
+            window->_sdl->window = nullptr;
+        }
+        if (samples == 1) {
+            break;
+        }
+    }
     if (!window->_sdl->window) {
         return fail(std::string("SDL window: ") + SDL_GetError());
     }
-    window->_sdl->context = SDL_GL_CreateContext(window->_sdl->window);
     if (!window->_sdl->context) {
         return fail(std::string("GL ES 3.0 context: ") + SDL_GetError());
+    }
+    int gotSamples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) == 0 && gotSamples > 1) {
+        window->_samples = gotSamples;
     }
     window->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) {

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Scenery, EachThemeRecoloursWaterSkyAndFog)
+TEST_F(Scenery, EachThemeRecoloursWaterSkyFogAndTheThemedMaterials)
 {
     auto& colors = *Engine::Instantiate(*Template("track/ColorSchemes")).GetComponent<Game::LevelColorScheme>();
     const auto water = Engine::Material::Load("materials/Water");
@@ -58,6 +58,18 @@ TEST_F(Scenery, EachThemeRecoloursWaterSkyAndFog)
         EXPECT_EQ(sky->GetColor("_BgColor3"), scheme->SkyboxColor2());
         EXPECT_EQ(Engine::RenderSettings::Current().fogColor, scheme->Fog());
         EXPECT_EQ(Engine::RenderSettings::Current().skyMaterial, sky);
+        // Stairs, hazards, gems, the marker and the scenery follow the theme too.
+        const struct {
+            const char* material;
+            Game::ThemeColor color;
+        } themed[] = {{"materials/StairLight", Game::ThemeColor::Ground}, {"materials/StairDark", Game::ThemeColor::GroundAlt},
+                      {"materials/Wall", Game::ThemeColor::Warning},      {"materials/Gem", Game::ThemeColor::Gem},
+                      {"materials/Puddle", Game::ThemeColor::Puddle},     {"materials/Crumble", Game::ThemeColor::Crumble},
+                      {"materials/LandingMarker", Game::ThemeColor::Marker}, {"materials/Scenery1", Game::ThemeColor::Scenery1},
+                      {"materials/Scenery2", Game::ThemeColor::Scenery2}, {"materials/Scenery3", Game::ThemeColor::Scenery3}};
+        for (const auto& t : themed) {
+            EXPECT_EQ(Engine::Material::Load(t.material)->GetColor("_Color"), scheme->Color(t.color)) << t.material;
+        }
     }
     EXPECT_NE(Engine::Resources::Load<Game::ColorScheme>("colors/Lagoon")->Water(),
               Engine::Resources::Load<Game::ColorScheme>("colors/Sunset")->Water());
@@ -87,7 +99,7 @@ protected:
 TEST_F(ChunkStrip, ChunksLineTheTrackEndToEndPastItsLength)
 {
     environment.GetTransform().SetPosition({0, 0, 5});
-    // Hills are 12 long (theme 0), isles 10 long (theme 1).
+    // Hills are 12 long (theme 0), isles 10 long (theme 1), spires 11 long (theme 2); theme 3 is hills again.
     const struct {
         int theme;
         float additive;
@@ -97,7 +109,8 @@ TEST_F(ChunkStrip, ChunksLineTheTrackEndToEndPastItsLength)
     } cases[] = {
         {0, 20, 10, "Hills", {5, 17, 29}},             // 36 > 30
         {1, 20, 10, "Isles", {5, 15, 25, 35}},         // 30 is not beyond 30: a fourth
-        {2, 40, 100, "Hills", {5, 17, 29, 41, 53, 65, 77, 89, 101, 113, 125, 137}}, // 144 > 140
+        {3, 40, 100, "Hills", {5, 17, 29, 41, 53, 65, 77, 89, 101, 113, 125, 137}}, // 144 > 140
+        {2, 20, 10, "Spires", {5, 16, 27}},            // 33 > 30
         {1, 0, 0, "Isles", {5}},                       // a zero limit still lays one chunk
         {0, 20, -21, "Hills", {}},                     // a negative limit lays nothing
     };
@@ -108,13 +121,17 @@ TEST_F(ChunkStrip, ChunksLineTheTrackEndToEndPastItsLength)
         generator.Generate(c.length);
         EXPECT_EQ(generator.CurrentUsedPool(), &PoolNamed(c.pool));
         EXPECT_EQ(ChunkStarts(PoolNamed(c.pool)), c.starts);
-        // The other theme's chunks went back.
-        const char* other = std::string(c.pool) == "Hills" ? "Isles" : "Hills";
-        EXPECT_TRUE(PoolNamed(other).ActiveItems().empty());
+        // The other themes' chunks went back.
+        for (const char* other : {"Hills", "Isles", "Spires"}) {
+            if (std::string(other) != c.pool) {
+                EXPECT_TRUE(PoolNamed(other).ActiveItems().empty()) << other;
+            }
+        }
         // Chunks keep the height and side of their template.
+        const float height = std::string(c.pool) == "Hills" ? -6.0f : std::string(c.pool) == "Isles" ? -7.0f : -8.0f;
         for (const auto& item : PoolNamed(c.pool).ActiveItems()) {
             EXPECT_EQ(item->GetTransform().Position().x, 0.0f);
-            EXPECT_EQ(item->GetTransform().Position().y, std::string(c.pool) == "Hills" ? -6.0f : -7.0f);
+            EXPECT_EQ(item->GetTransform().Position().y, height);
         }
     }
 }
