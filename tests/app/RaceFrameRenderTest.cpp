@@ -47,6 +47,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -227,7 +228,9 @@ protected:
         float bottom = 0.0f;
         for (Engine::RectTransform* rect : Engine::FindObjectsOfType<Engine::RectTransform>()) {
             const Engine::SceneObject& object = rect->GetSceneObject();
-            if (!object.GetComponent<Engine::Image>() && !object.GetComponent<Engine::Text>()) {
+            const Engine::Text* text = object.GetComponent<Engine::Text>();
+            // An empty text (a banner between its shows) draws nothing.
+            if (!object.GetComponent<Engine::Image>() && (!text || text->String().empty())) {
                 continue;
             }
             float alpha = 1.0f;
@@ -278,7 +281,10 @@ TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnTheMenuAndInTheRace)
         const Frame all = Draw(screen);
         int measured = 0;
         for (Engine::Text* text : Engine::FindObjectsOfType<Engine::Text>()) {
-            if (!text->IsActiveAndEnabled() || text->String().empty()) {
+            const std::string& words = text->String();
+            // A glyph drawn as a shape (the hint's fingertip) is a picture, not words to read.
+            if (!text->IsActiveAndEnabled() ||
+                std::none_of(words.begin(), words.end(), [](unsigned char c) { return std::isalnum(c) != 0; })) {
                 continue;
             }
             text->SetEnabled(false);
