@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "flow/AnalyticsManager.h"
+#include "flow/BreakJournal.h"
 #include "flow/FBInitializer.h"
 #include "flow/GameManager.h"
 #include "flow/ui/PunchScaleText.h"
@@ -48,6 +49,7 @@ void RegisterTypes()
 {
     Engine::ComponentRegistry::Register<GameManager>("Game.GameManager");
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
+    Engine::ComponentRegistry::Register<BreakJournal>("Game.BreakJournal");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<UI::UIPanel>("UI.UIPanel");
     Engine::ComponentRegistry::Register<UI::UIMainMenu>("UI.UIMainMenu");
