@@ -197,6 +197,21 @@ TEST_F(GameRace, TheSceneStandsBothRacersOnTheirLanesWithTheCameraBehindAndTheMa
     EXPECT_FALSE(player->Projector()->GetSceneObject().ActiveInHierarchy());
 }
 
+TEST_F(GameRace, BothRacersCountThreeCheckpointZonesAlongTheTrack)
+{
+    Boot();
+    struct Case {
+        float progress;
+        int zone;
+    };
+    for (const Game::PlayerBase* racer : {static_cast<Game::PlayerBase*>(player), static_cast<Game::PlayerBase*>(bot)}) {
+        SCOPED_TRACE(racer->GetSceneObject().Name());
+        for (const Case& c : {Case{0.05f, 0}, Case{0.3f, 0}, Case{0.4f, 1}, Case{0.6f, 1}, Case{0.7f, 2}, Case{0.99f, 2}}) {
+            EXPECT_EQ(racer->GetCurrentCheckpoint(c.progress), c.zone) << "progress " << c.progress;
+        }
+    }
+}
+
 struct RaceCase {
     const char* name;
     std::uint32_t seed;
