@@ -30,6 +30,8 @@ struct Options {
     std::optional<int> races;
     /// How well the autopilot plays, 0 (a beginner) to 1 (sharp).
     float skill = 0.75f;
+    /// Stored level (levels won) to set before the game boots, so a run can start anywhere; none: keep it.
+    std::optional<int> level;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,
