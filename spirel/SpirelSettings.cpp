@@ -26,7 +26,10 @@ float ClampLowFirst(float value, float low, float high)
 float SpirelSettings::MinStep() const { return ClampLowFirst(_minStep, 0.0f, 100.0f); }
 float SpirelSettings::MaxStep() const { return ClampLowFirst(_maxStep, 0.0f, 100.0f); }
 float SpirelSettings::FillPercentage() const { return ClampLowFirst(_fillPercentage, 0.0f, 100.0f); }
-float SpirelSettings::DeltaTimeAnimation() const { return ClampLowFirst(_currentDeltaTimeAnimation, 0.0f, 100.0f); }
+float SpirelSettings::DeltaTimeAnimation() const
+{
+    return ClampLowFirst(_currentDeltaTimeAnimation * _pace, 0.0f, 100.0f);
+}
 int SpirelSettings::PointsCount() const { return static_cast<int>(_pointsCount); }
 float SpirelSettings::CurrentMaxHeight() const { return _pointsCount * _heightMultPerRing; }
 float SpirelSettings::CurrentStepMovingDown() const { return _stepMovingDownPerRing * _pointsCount; }

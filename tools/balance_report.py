@@ -336,9 +336,9 @@ def write_report(args, records, levels, seeds, wall):
     w("|---|---|---|")
     s = {level: at(0.75, level) for level in levels}
     if s.get(1):
-        w("| median race ≥ 25 s at level 1 (skill 0.75) | %s s | %s |" % (fmt(s[1]["race_med"]), verdict(s[1]["race_med"] >= 25)))
+        w("| median race, start to finish line, ≥ 25 s at level 1 (skill 0.75) | %s s | %s |" % (fmt(s[1]["fin_med"]), verdict(s[1]["fin_med"] >= 25)))
     if s.get(20):
-        w("| median race 45–60 s at level 20 | %s s | %s |" % (fmt(s[20]["race_med"]), verdict(45 <= s[20]["race_med"] <= 60)))
+        w("| median race 45–60 s at level 20 | %s s | %s |" % (fmt(s[20]["fin_med"]), verdict(45 <= s[20]["fin_med"] <= 60)))
     finished_all = [r["race"] for r in records if r.get("race") and r["race"].get("finish_seconds", -1) >= 0]
     shortest = min((r["race_seconds"] for r in finished_all), default=float("nan"))
     w("| no race under 15 s (start to finish line, every skill and level) | shortest %s s | %s |"
@@ -380,7 +380,7 @@ def write_report(args, records, levels, seeds, wall):
         ", ".join(never) if never else "none", top[0], top[1], top[1] / mean if mean else 0, mean,
         verdict(not never and (top[1] <= 3 * mean if mean else True))))
     wall_levels = sorted({r["level"] for r in records if r.get("race") and
-                          any(b.get("hit", "").startswith("Wall") for b in r["breaks"])})
+                          any("Wall" in str(b.get("hit", "")) for b in r["breaks"])})
     w("| walls from level 3 on | first break on a wall at level %s | %s |" % (
         wall_levels[0] if wall_levels else "–", verdict(bool(wall_levels) and wall_levels[0] <= 3)))
     finished_1 = [r["race"] for r in records if r.get("race") and r["skill"] == 1.0 and r["race"].get("finish_seconds", -1) >= 0]
@@ -410,17 +410,17 @@ def write_report(args, records, levels, seeds, wall):
       "multiplier (x6+ / x10 among finishes) and median share of its lane's gems taken; the bot's finishes, "
       "its halts to wait for the player (mean per race) and lie-downs (zone used up).")
     w("")
-    w("| skill | level | races | win % (95 %) | track / finish losses | same platform | race s p10/med/p90 | bonus s p10/med/p90 | x6+ / x10 | gems | bot finish / halts / down | parts |")
+    w("| skill | level | races | win % (95 %) | track / finish losses | same platform | race s p10/med/p90 (finished: med) | bonus s p10/med/p90 | x6+ / x10 | gems | bot finish / halts / down | parts |")
     w("|---|---|---|---|---|---|---|---|---|---|---|---|")
     for skill in SKILLS:
         for level in levels:
             st = at(skill, level)
             if not st:
                 continue
-            w("| %g | %d | %d | %s (%s–%s) | %d / %d | %d (%s %%) | %s / %s / %s | %s / %s / %s | %d / %d | %s %% | %d / %s / %d | %s |" % (
+            w("| %g | %d | %d | %s (%s–%s) | %d / %d | %d (%s %%) | %s / %s / %s (%s) | %s / %s / %s | %d / %d | %s %% | %d / %s / %d | %s |" % (
                 skill, level, st["n"], fmt(100 * st["rate"], 0), fmt(100 * st["low"], 0), fmt(100 * st["high"], 0),
                 st["track"], st["finish"], st["same"], fmt(100 * st["same"] / st["n"], 0),
-                fmt(st["race_p10"]), fmt(st["race_med"]), fmt(st["race_p90"]),
+                fmt(st["race_p10"]), fmt(st["race_med"]), fmt(st["race_p90"]), fmt(st["fin_med"]),
                 fmt(st["bonus_p10"]), fmt(st["bonus_med"]), fmt(st["bonus_p90"]),
                 st["x6"], st["x10"], fmt(100 * st["gem_share"], 0),
                 st["bot_finish"], fmt(st["bot_halts"]), st["bot_down"], fmt(st["parts"])))

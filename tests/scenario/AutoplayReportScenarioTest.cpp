@@ -18,7 +18,8 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
     bool wasBroken = false;
     int levelAtStart = 0;
     float coinsAtStart = 0.0f;
-    for (int frame = 1; frame <= Seconds(900) && races < 4; ++frame) {
+    // Four races at least, and on until one is lost on the track (three zones give many respawns).
+    for (int frame = 1; frame <= Seconds(1800) && (races < 4 || lostOnTrack == 0) && races < 12; ++frame) {
         Frames(1);
         const bool starting = !log.InRace() && Shown("Gameplay");
         if (starting) {
@@ -41,9 +42,15 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
         EXPECT_EQ(race->deaths, breaks);
         EXPECT_FLOAT_EQ(static_cast<float>(race->coins), StoredCoins() - coinsAtStart);
         EXPECT_GT(race->seconds, 0.0);
-        lostOnTrack += !race->won && !HumanRacer().Finished() ? 1 : 0;
+        const bool onTrack = !race->won && !HumanRacer().Finished();
+        lostOnTrack += onTrack ? 1 : 0;
+        // The race to the finish line and the bonus walk after it make up the whole race.
+        EXPECT_EQ(race->lostOnTrack, onTrack);
+        EXPECT_NEAR(race->raceSeconds + race->bonusSeconds, race->seconds, 1e-6);
+        EXPECT_EQ(race->bonusSeconds > 0.0, HumanRacer().Finished());
+        EXPECT_FALSE(race->parts.empty());
     }
-    EXPECT_EQ(races, 4) << "screens: " << ShownScreens();
+    EXPECT_GE(races, 4) << "screens: " << ShownScreens();
     EXPECT_GT(lostOnTrack, 0) << "no race lost on the track: the breaks were never put to the test";
 }
 

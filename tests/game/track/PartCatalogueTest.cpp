@@ -97,7 +97,7 @@ TEST_F(PartCatalogue, TheGameSceneListsEveryPartWithTheFixedFirstPartFirst)
     EXPECT_GE(count[Complexity::Hard], 4);
 }
 
-TEST_F(PartCatalogue, WallsStandOnlyInHardPartsAtTheFootOfDeepDropsAndClimbsStayGentle)
+TEST_F(PartCatalogue, WallsStandOnlyInMediumAndHardPartsAtTheFootOfDeepDropsAndClimbsStayGentle)
 {
     for (const std::string& name : SceneCatalogue()) {
         SCOPED_TRACE(name);
@@ -112,7 +112,7 @@ TEST_F(PartCatalogue, WallsStandOnlyInHardPartsAtTheFootOfDeepDropsAndClimbsStay
                 continue;
             }
             SCOPED_TRACE(point->GetSceneObject().Name());
-            EXPECT_EQ(part.Complexity(), Complexity::Hard);
+            EXPECT_NE(part.Complexity(), Complexity::Easy);
             const float z = point->GetTransform().Position().z;
             const auto under = std::find_if(stairs.begin(), stairs.end(), [&](const Stair& s) { return s.from <= z && z < s.to; });
             ASSERT_NE(under, stairs.end());
