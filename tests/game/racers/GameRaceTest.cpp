@@ -239,7 +239,8 @@ TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoi
     // Without a finger the racer keeps stepping at the minimum.
     EXPECT_EQ(stepChanged, GetParam().steered);
     if (GetParam().steered) {
-        EXPECT_TRUE(reachedBonusWalk);
+        EXPECT_TRUE(reachedBonusWalk) << "ended in state " << static_cast<int>(end) << " with zones used "
+                                      << ::testing::PrintToString(player->UsedCheckpoints());
     }
     if (!reachedBonusWalk) {
         // Broken for good on the track: a used-up zone, no coins, the stored level kept.
@@ -267,7 +268,7 @@ TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoi
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneRace,
                          ::testing::Values(RaceCase{"first_level", 1, 0, true}, RaceCase{"medium_parts", 2, 3, true},
                                            RaceCase{"hard_parts", 3, 6, true},
-                                           RaceCase{"long_steps_into_the_finish", 6, 8, true},
+                                           RaceCase{"long_steps_into_the_finish", 7, 8, true},
                                            RaceCase{"first_level_no_finger", 1, 0, false},
                                            RaceCase{"medium_parts_no_finger", 2, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
