@@ -121,9 +121,13 @@ void RaceLog::StartRace(double now)
 
 void RaceLog::WatchBot()
 {
-    std::vector<Game::BotPlayer*> bots = Engine::FindObjectsOfType<Game::BotPlayer>();
-    const Game::Spirel* spirel = bots.empty() ? nullptr : bots.front()->GetSpirel();
-    const bool waiting = spirel && spirel->SpirelState() == Game::SpirelState::Fixed && !bots.front()->Finished();
+    if (!_bot) {
+        std::vector<Game::BotPlayer*> bots = Engine::FindObjectsOfType<Game::BotPlayer>();
+        _bot = Engine::Handle<Game::BotPlayer>(bots.empty() ? nullptr : bots.front());
+    }
+    const Game::BotPlayer* bot = _bot.Get();
+    const Game::Spirel* spirel = bot ? bot->GetSpirel() : nullptr;
+    const bool waiting = spirel && spirel->SpirelState() == Game::SpirelState::Fixed && !bot->Finished();
     if (waiting && !_botWaiting) {
         ++_race.botHalts;
     }

@@ -81,6 +81,7 @@ private:
     double _since = 0.0;
     double _coinsAtStart = 0.0;
     Engine::Handle<Game::Player> _player;
+    Engine::Handle<Game::BotPlayer> _bot;
     std::uint64_t _respawnToken = 0;
     std::uint64_t _eventsToken = 0;
     double _now = 0.0;

@@ -50,8 +50,8 @@ void BreakJournal::OnRaceEvent(const RaceEvent& event)
             }
         }
     }
-    // Centimetres are plenty to tell where on a part it happened, and keep the line short.
-    const double z = std::round(static_cast<double>(event.position.z) * 100.0) / 100.0;
+    // In whole centimetres: the journal takes integers and text, and a centimetre tells the spot.
+    const auto zCentimetres = static_cast<std::int64_t>(std::lround(static_cast<double>(event.position.z) * 100.0));
     const Engine::IAnalyticsSdk::Parameters parameters = {
         {"racer", std::string(event.racer == PlayerType::Bot ? "bot" : "player")},
         {"level_number", std::int64_t{PlayerData::Level()} + 1},
@@ -59,7 +59,7 @@ void BreakJournal::OnRaceEvent(const RaceEvent& event)
         {"part_index", std::int64_t{partIndex}},
         {"hit", std::string(event.hitName)},
         {"hit_layer", std::int64_t{event.hitLayer}},
-        {"z", z},
+        {"z_cm", zCentimetres},
         {"zone", std::int64_t{event.count}},
         {"last_chance", std::int64_t{event.lastChance ? 1 : 0}},
     };

@@ -12,7 +12,7 @@ struct RaceEvent;
 
 /// Writes a "break" line to the events journal for every break of either racer: who broke, on which
 /// level part of the track (name and index), what it hit and on which layer, where along the track and
-/// in which checkpoint zone. Listens to the race events hub, so the racers know nothing of it.
+/// in which checkpoint zone (z in centimetres, `z_cm`). Listens to the race events hub, so the racers know nothing of it.
 class BreakJournal : public Engine::Component {
 public:
     /// Content fields: _level.

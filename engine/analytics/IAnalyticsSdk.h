@@ -13,7 +13,7 @@ namespace Engine {
 /// What the framework reports analytics through; a vendor SDK can take the stand-in's place.
 class IAnalyticsSdk {
 public:
-    using Value = std::variant<std::int64_t, double, std::string>;
+    using Value = std::variant<std::int64_t, std::string>;
     /// Kept in the order given: {{"level_number", 1}, {"level_count", 12}}.
     using Parameters = std::vector<std::pair<std::string, Value>>;
 

@@ -183,7 +183,7 @@ TEST_F(RaceEventsScenarioTest, EveryBreakLeavesAJournalLineNamingThePartOfTheTra
         EXPECT_EQ(Param(line, "part_index").AsInt(), staged[i].index);
         EXPECT_EQ(Param(line, "hit").AsString(), "Wall");
         EXPECT_EQ(Param(line, "hit_layer").AsInt(), 12);
-        EXPECT_NEAR(Param(line, "z").AsDouble(), staged[i].z, 0.01);
+        EXPECT_NEAR(static_cast<double>(Param(line, "z_cm").AsInt()), staged[i].z * 100.0, 1.0);
         EXPECT_EQ(Param(line, "zone").AsInt(), static_cast<int>(i % 3));
         EXPECT_EQ(Param(line, "level_number").AsInt(), 9);
         EXPECT_EQ(Param(line, "last_chance").AsInt(), i + 1 == staged.size() ? 1 : 0);
