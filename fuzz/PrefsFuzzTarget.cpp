@@ -5,8 +5,8 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +40,9 @@ int SlotsHolding(const Engine::PrefsStore& store, const std::string& key)
     int slots = 0;
     slots += store.GetInt(key, 1) == store.GetInt(key, 2);
     // Bit for bit, so a stored NaN counts too.
-    slots += std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f)) == std::bit_cast<std::uint32_t>(store.GetFloat(key, 2.0f));
+    const float first = store.GetFloat(key, 1.0f);
+    const float second = store.GetFloat(key, 2.0f);
+    slots += std::memcmp(&first, &second, sizeof first) == 0;
     slots += store.GetString(key, "a") == store.GetString(key, "b");
     return slots;
 }

@@ -23,11 +23,11 @@ namespace {
 // Every downward probe starts this far above the probed point and reaches this far down.
 constexpr float CastHeight = 20.0f;
 constexpr float CastReach = 200.0f;
-const Engine::Vec3 Down(0.0f, -1.0f, 0.0f);
-const Engine::Vec3 Ahead(0.0f, 0.0f, 1.0f);
+const Engine::Vec3 Down{0.0f, -1.0f, 0.0f};
+const Engine::Vec3 Ahead{0.0f, 0.0f, 1.0f};
 
-Engine::Vec3 Above(Engine::Vec3 p) { return p + Engine::Vec3(0.0f, CastHeight, 0.0f); }
-Engine::Vec3 MovedZ(Engine::Vec3 p, float dz) { return p + Engine::Vec3(0.0f, 0.0f, dz); }
+Engine::Vec3 Above(Engine::Vec3 p) { return p + Engine::Vec3{0.0f, CastHeight, 0.0f}; }
+Engine::Vec3 MovedZ(Engine::Vec3 p, float dz) { return p + Engine::Vec3{0.0f, 0.0f, dz}; }
 
 bool IsWall(const Engine::SceneObject& object)
 {
@@ -95,7 +95,7 @@ bool BotPlayer::BoxDownHits(Engine::Vec3 center, float halfExtent)
     if (!Engine::PhysicsWorld::Exists()) {
         return false;
     }
-    const Engine::Vec3 half(halfExtent, halfExtent, halfExtent);
+    const Engine::Vec3 half{halfExtent, halfExtent, halfExtent};
     return Engine::PhysicsWorld::Current()
         .BoxCast(center, half, Down, Engine::Quat::Identity, CastReach, _dangerousLayers)
         .has_value();
@@ -121,7 +121,7 @@ int BotPlayer::CheckNextStepHeight(Engine::Vec3 spirelPos, Engine::Vec3 nextStep
         if (!Engine::PhysicsWorld::Exists()) {
             return 0;
         }
-        const Engine::Vec3 from = spirelPos + Engine::Vec3(0.0f, 0.1f, 0.0f);
+        const Engine::Vec3 from = spirelPos + Engine::Vec3{0.0f, 0.1f, 0.0f};
         const auto hit = Engine::PhysicsWorld::Current().Raycast(from, Ahead, 2.0f * _spirelSettings->RingRadius(),
                                                                   _ringSafeSurfaceLayerMask);
         return hit ? 1 : 0;
@@ -138,7 +138,7 @@ float BotPlayer::ChangeNextStepSize()
     if (!_spirel) {
         return 0.0f;
     }
-    const Engine::Vec3 q = AimPoint() + Engine::Vec3(0.0f, 1.0f, 0.0f);
+    const Engine::Vec3 q = AimPoint() + Engine::Vec3{0.0f, 1.0f, 0.0f};
     bool wall = false;
     ++_queries;
     if (Engine::PhysicsWorld::Exists()) {
@@ -201,7 +201,7 @@ float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
             found = true;
             break;
         }
-        const Engine::Vec3 center(-1.0f, rear.y + CastHeight, (rear.z + p.z) * 0.5f);
+        const Engine::Vec3 center{-1.0f, rear.y + CastHeight, (rear.z + p.z) * 0.5f};
         if (BoxDownHits(center, (a + front.z - rear.z) * 0.5f)) {
             a -= _raycastStep;
             continue;

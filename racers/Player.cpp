@@ -22,7 +22,7 @@ namespace Game {
 namespace {
 
 // The marker waits above the stairs until the race starts.
-const Engine::Vec3 MarkerRestPosition(0.0f, 10.0f, 0.0f);
+const Engine::Vec3 MarkerRestPosition{0.0f, 10.0f, 0.0f};
 
 GameState CurrentState()
 {

@@ -336,7 +336,7 @@ void PlayerBase::PlayStepEffect()
         return;
     }
     effect->Stop();
-    effect->GetTransform().SetPosition(_spirel->EndPoint() + Engine::Vec3(0.0f, 0.3f, 0.0f));
+    effect->GetTransform().SetPosition(_spirel->EndPoint() + Engine::Vec3{0.0f, 0.3f, 0.0f});
     effect->Play();
 }
 

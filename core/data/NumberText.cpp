@@ -1,7 +1,8 @@
 #include "core/data/NumberText.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace Nimbra {
@@ -17,10 +18,9 @@ std::string NumberText::General(float value)
     if (value == 0.0f) {
         return "0";
     }
-    // to_chars never consults the C locale, unlike printf.
+    // FloatToChars never consults the C locale, unlike printf.
     std::array<char, 32> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 7);
+    auto [end, error] = Engine::FloatToChars(buffer.data(), buffer.data() + buffer.size(), value, 7);
     std::string text(buffer.data(), end);
     for (char& c : text) {
         if (c == 'e') {

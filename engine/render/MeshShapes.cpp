@@ -1,5 +1,6 @@
 #include "engine/render/MeshShapes.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/math/MathUtil.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ bool ParseNumbers(std::string_view text, std::vector<float>& numbers)
             break;
         }
         float value = 0.0f;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, error] = FloatFromChars(text.data(), text.data() + text.size(), value);
         if (error != std::errc{} || !std::isfinite(value)) {
             return false;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/routine/Coroutine.h"
 #include "engine/routine/RoutineFramePool.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,11 +25,11 @@ public:
 
         FrameRoutine get_return_object()
         {
-            return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return FrameRoutine(Coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // The scheduler runs the first pass itself, inside the start call.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -37,7 +37,7 @@ public:
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Release(frame, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     FrameRoutine(FrameRoutine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
     FrameRoutine& operator=(FrameRoutine&& other) noexcept;

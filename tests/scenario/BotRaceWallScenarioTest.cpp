@@ -65,7 +65,7 @@ protected:
         const Engine::Vec3 front = spirel.EndPoint();
         EXPECT_TRUE(FramesUntil([&] { return spirel.EndPoint() != front; }, 120)) << "no landing";
         Frame(15);
-        const Engine::Vec3 landing = spirel.EndPoint() + Engine::Vec3(0.0f, 0.2f, bot->SpirelSettings()->CurrentStep());
+        const Engine::Vec3 landing = spirel.EndPoint() + Engine::Vec3{0.0f, 0.2f, bot->SpirelSettings()->CurrentStep()};
         Engine::SceneObject& wall = walls->Get();
         wall.GetTransform().SetPosition({-1.0f, landing.y, landing.z});
         return wall;

@@ -32,8 +32,8 @@ TEST(MaterialPropertyBlock, AFewColoursStayInsideTheBlockAndMoreKeepTheirOrderAn
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < MaterialPropertyBlock::InlineEntries + 2; ++i) {
         expected.push_back("_Color" + std::to_string(i));
-        block.SetColor(expected.back(), Rgba(0.1f * static_cast<float>(i), 0.0f, 0.0f, 1.0f));
-        block.SetColor(expected.front(), Rgba(0.0f, 0.0f, static_cast<float>(i), 1.0f)); // an update adds none
+        block.SetColor(expected.back(), Rgba{0.1f * static_cast<float>(i), 0.0f, 0.0f, 1.0f});
+        block.SetColor(expected.front(), Rgba{0.0f, 0.0f, static_cast<float>(i), 1.0f}); // an update adds none
         EXPECT_EQ(StoredInside(block), i < MaterialPropertyBlock::InlineEntries) << i;
         EXPECT_EQ(Names(block), expected);
     }
@@ -56,7 +56,7 @@ TEST(MaterialPropertyBlock, ACopyCarriesEveryColourAndAnEmptyOneClearsIt)
 {
     MaterialPropertyBlock many;
     for (std::size_t i = 0; i < MaterialPropertyBlock::InlineEntries + 1; ++i) {
-        many.SetColor("_C" + std::to_string(i), Rgba(static_cast<float>(i), 0.0f, 0.0f, 1.0f));
+        many.SetColor("_C" + std::to_string(i), Rgba{static_cast<float>(i), 0.0f, 0.0f, 1.0f});
     }
     MaterialPropertyBlock copy;
     copy.SetColor("_Old", Rgba::Black);

@@ -88,13 +88,13 @@ private:
     {
         Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
         for (float s = settings.CurrentMaxStep(); s > settings.MinStep(); s -= 0.25f) {
-            const Vec3 p = front + Vec3(0.0f, 0.0f, s);
-            const auto ground = world.Raycast(p + Vec3(0.0f, 20.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 200.0f,
+            const Vec3 p = front + Vec3{0.0f, 0.0f, s};
+            const auto ground = world.Raycast(p + Vec3{0.0f, 20.0f, 0.0f}, Vec3{0.0f, -1.0f, 0.0f}, 200.0f,
                                               Landing | Deadly);
             if (!ground || Deadly.Contains(ground->collider->GetSceneObject().Layer())) {
                 continue;
             }
-            if (!world.OverlapSphere(ground->point + Vec3(0.0f, 0.5f, 0.0f), 0.9f, Deadly).empty()) {
+            if (!world.OverlapSphere(ground->point + Vec3{0.0f, 0.5f, 0.0f}, 0.9f, Deadly).empty()) {
                 continue;
             }
             return s;

@@ -132,7 +132,7 @@ protected:
     /// Presses at (100, 100) and drags `dy` pixels per frame for `frames` frames after the press.
     void Drag(float dy, int frames)
     {
-        Vec2 at(100.0f, 100.0f);
+        Vec2 at{100.0f, 100.0f};
         script.Press(at);
         for (int i = 0; i < frames; ++i) {
             at.y += dy;
@@ -256,9 +256,9 @@ TEST_F(PlayerScene, ResetPutsTheCameraOffsetBehindAndHidesTheMarkerWhichShowsAnd
     Game::Spirel& spirel = *player.GetSpirel();
     StartGame();
     // A frame after the reset: the hidden marker already follows the aim.
-    EXPECT_EQ(camera.GetTransform().Position(), Vec3(0.0f, 7.0f, spirel.CurveMiddlePoint().z - 6.0f));
+    EXPECT_EQ(camera.GetTransform().Position(), (Vec3{0.0f, 7.0f, spirel.CurveMiddlePoint().z - 6.0f}));
     EXPECT_FALSE(marker.GetSceneObject().ActiveSelf());
-    EXPECT_EQ(marker.GetTransform().Position(), Vec3(0.0f, 10.0f, spirel.EndPoint().z + Step(player)));
+    EXPECT_EQ(marker.GetTransform().Position(), (Vec3{0.0f, 10.0f, spirel.EndPoint().z + Step(player)}));
 
     StartRace();
     EXPECT_TRUE(marker.GetSceneObject().ActiveSelf());
@@ -275,9 +275,9 @@ TEST_F(PlayerScene, ResetPutsTheCameraOffsetBehindAndHidesTheMarkerWhichShowsAnd
     EXPECT_EQ(marker.GetTransform().Position().y, 10.0f);
 
     game->SetGameState(GameState::MainMenu);
-    EXPECT_EQ(camera.GetTransform().Position(), Vec3(0.0f, 7.0f, spirel.CurveMiddlePoint().z - 6.0f));
+    EXPECT_EQ(camera.GetTransform().Position(), (Vec3{0.0f, 7.0f, spirel.CurveMiddlePoint().z - 6.0f}));
     EXPECT_FALSE(marker.GetSceneObject().ActiveSelf());
-    EXPECT_EQ(marker.GetTransform().LocalPosition(), Vec3(0.0f, 10.0f, 0.0f));
+    EXPECT_EQ(marker.GetTransform().LocalPosition(), (Vec3{0.0f, 10.0f, 0.0f}));
 }
 
 TEST_F(PlayerScene, RespawnFliesTheCameraToOneAndAHalfMinimumStepsBehindTheStartPointOverTheRestartDelay)
@@ -360,7 +360,7 @@ TEST_P(PlayerWalkEnd, TheLastPlatformsCoinsAreCreditedAndTheRaceIsWonWhenLevelWi
     }
     Engine::PrefsStore::Current().SetFloat("PlayerCoins_d_float", 5.0f);
     game->SetGameState(GameState::BonusSection);
-    player.SetLastBonusPoint({3, Vec3(1.0f, 0.0f, 30.0f), 2.5f});
+    player.SetLastBonusPoint({3, Vec3{1.0f, 0.0f, 30.0f}, 2.5f});
     player.FinishBonusSection();
     EXPECT_EQ(game->GameState(), GetParam().result);
     EXPECT_FLOAT_EQ(Game::PlayerData::Coins(), 5.0f + 10.0f * 2.5f);

@@ -119,7 +119,7 @@ public:
         if (index < 0 || index >= reachable || index >= static_cast<int>(platformZ.size())) {
             return std::nullopt;
         }
-        return Game::BonusPlatform{index, Engine::Vec3(1.0f, 0.0f, platformZ[static_cast<std::size_t>(index)]), 1.0f};
+        return Game::BonusPlatform{index, Engine::Vec3{1.0f, 0.0f, platformZ[static_cast<std::size_t>(index)]}, 1.0f};
     }
     void PlayAnimation(int index, Game::PlayerType) override { calls.push_back("animation " + std::to_string(index)); }
     void PlayStepEffect(int index, Game::PlayerType) override { calls.push_back("effect " + std::to_string(index)); }
