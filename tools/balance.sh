@@ -6,7 +6,7 @@
 # Usage: tools/balance.sh [--quick | --full] [-j JOBS] [--seeds N] [--levels 1,5,10] [--out FILE.md]
 #                         [--report-only]
 #   --quick        a few minutes: levels 1 3 5 10 20 30, 8 seeds (the default)
-#   --full         levels 1-10, 12, 15, 20, 25, 30, 40, 40 seeds
+#   --full         levels 1-10, 12, 15, 20, 25, 30, 40, 24 seeds
 #   -j JOBS        processes side by side (default: 6, or the cores if fewer)
 #   --seeds N      seeds per skill and level
 #   --levels LIST  levels as the screen shows them (1 is the first)

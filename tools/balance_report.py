@@ -74,6 +74,9 @@ def play(spirel, work, skill, level, seed):
     except subprocess.TimeoutExpired:
         record["exit"] = "timeout"
         record["race"] = None
+    except OSError as error:
+        record["exit"] = "could not start: %s" % error
+        record["race"] = None
     record["breaks"] = read_journal(os.path.join(data, "events.jsonl"))
     shutil.rmtree(data, ignore_errors=True)
     return record
@@ -81,13 +84,16 @@ def play(spirel, work, skill, level, seed):
 
 def run_grid(args, levels, seeds):
     os.makedirs(args.work, exist_ok=True)
+    # A copy of the game: a rebuild during the run must not swap the binary under the later races.
+    spirel = os.path.join(args.work, "spirel")
+    shutil.copy2(args.spirel, spirel)
     grid = [(skill, level, 1000 * level + 7 * i + 1) for level in levels for skill in SKILLS for i in range(seeds)]
     out_path = os.path.join(args.work, "races.jsonl")
     started = time.time()
     done = 0
     with open(out_path, "w", encoding="utf-8") as out, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(play, args.spirel, args.work, *cell) for cell in grid]
+        futures = [pool.submit(play, os.path.abspath(spirel), args.work, *cell) for cell in grid]
         for future in concurrent.futures.as_completed(futures):
             record = future.result()
             out.write(json.dumps(record) + "\n")
@@ -494,7 +500,7 @@ def main():
     parser.add_argument("--report-only", action="store_true")
     args = parser.parse_args()
     levels = [int(x) for x in args.levels.split(",")] if args.levels else (FULL_LEVELS if args.mode == "full" else QUICK_LEVELS)
-    seeds = args.seeds or (40 if args.mode == "full" else 8)
+    seeds = args.seeds or (24 if args.mode == "full" else 8)
     if any(level < 1 for level in levels):
         sys.exit("error: --levels counts from 1 (as the screen shows them)")
     wall = 0.0
