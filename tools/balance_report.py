@@ -60,12 +60,12 @@ def race_line(stdout):
     return None
 
 
-def play(spirel, work, skill, level, seed):
+def play(spirel, content, work, skill, level, seed):
     data = os.path.join(work, "runs", "s%.2f-l%d-%d" % (skill, level, seed))
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
     command = [spirel, "--headless", "--autoplay", "--seed", str(seed), "--skill", str(skill),
-               "--level", str(level - 1), "--data-dir", data]
+               "--level", str(level - 1), "--data-dir", data, "--content-dir", content]
     record = {"skill": skill, "level": level, "seed": seed}
     try:
         done = subprocess.run(command, capture_output=True, text=True, timeout=RACE_TIMEOUT)
@@ -87,13 +87,18 @@ def run_grid(args, levels, seeds):
     # A copy of the game: a rebuild during the run must not swap the binary under the later races.
     spirel = os.path.join(args.work, "spirel")
     shutil.copy2(args.spirel, spirel)
+    # And of the content: the game reads it live, and an edit during the run would mix two versions.
+    content = os.path.join(args.work, "content")
+    shutil.rmtree(content, ignore_errors=True)
+    shutil.copytree(args.content, content)
     grid = [(skill, level, 1000 * level + 7 * i + 1) for level in levels for skill in SKILLS for i in range(seeds)]
     out_path = os.path.join(args.work, "races.jsonl")
     started = time.time()
     done = 0
     with open(out_path, "w", encoding="utf-8") as out, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(play, os.path.abspath(spirel), args.work, *cell) for cell in grid]
+        futures = [pool.submit(play, os.path.abspath(spirel), os.path.abspath(content), args.work, *cell)
+                   for cell in grid]
         for future in concurrent.futures.as_completed(futures):
             record = future.result()
             out.write(json.dumps(record) + "\n")

@@ -1,6 +1,7 @@
 #include "GameScenarioFixture.h"
 
 #include "app/RaceLog.h"
+#include "flow/RaceEvents.h"
 
 namespace GameScenario {
 
@@ -14,8 +15,12 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
     App::RaceLog log;
     int races = 0;
     int lostOnTrack = 0;
+    // Every break of the player's Spirel as the racer raises it: one laid out again onto something deadly
+    // can break again before a frame shows it whole.
     int breaks = 0;
-    bool wasBroken = false;
+    const std::uint64_t token = Game::RaceEvents::OnEvent().Add([&breaks](const Game::RaceEvent& e) {
+        breaks += e.kind == Game::RaceEventKind::Broke && e.racer == Game::PlayerType::Player ? 1 : 0;
+    });
     int levelAtStart = 0;
     float coinsAtStart = 0.0f;
     // Four races at least, and on until one is lost on the track (three zones give many respawns).
@@ -27,9 +32,6 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
             levelAtStart = StoredLevel();
             coinsAtStart = StoredCoins();
         }
-        const bool broken = PlayerBroken();
-        breaks += broken && !wasBroken ? 1 : 0;
-        wasBroken = broken;
 
         const auto race = log.AfterFrame(frame / 60.0);
         if (!race) {
@@ -50,6 +52,7 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
         EXPECT_EQ(race->bonusSeconds > 0.0, HumanRacer().Finished());
         EXPECT_FALSE(race->parts.empty());
     }
+    Game::RaceEvents::OnEvent().Remove(token);
     EXPECT_GE(races, 4) << "screens: " << ShownScreens();
     EXPECT_GT(lostOnTrack, 0) << "no race lost on the track: the breaks were never put to the test";
 }
