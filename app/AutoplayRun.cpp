@@ -1,7 +1,10 @@
 #include "app/AutoplayRun.h"
 
+#include "app/AudioRecording.h"
+#include "app/ExitCode.h"
 #include "app/RaceLog.h"
 #include "app/ScriptedInput.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -15,8 +18,6 @@
 
 namespace App {
 namespace {
-
-constexpr int StuckExitCode = 3;
 
 void Print(const std::string& line)
 {
@@ -40,14 +41,15 @@ int RunAutoplay(const Options& options)
 {
     const int races = options.races.value_or(1);
     Engine::Runtime runtime;
+    AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
     Engine::Canvas::SetScreenSize(HeadlessScreenSize);
     try {
         Engine::SceneLoader::Current().LoadScene(options.scene.empty() ? "InitScene" : options.scene);
     } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return 2;
+        std::cerr << "error: " << Engine::ContentError::Describe(e) << '\n';
+        return ContentErrorExitCode;
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -76,13 +78,22 @@ int RunAutoplay(const Options& options)
             break;
         }
     }
+    // The end screen's stinger rings on after the race line: a recorded run keeps it.
+    for (int tail = stuck ? 0 : recording.TailFrames(); tail > 0 && !runtime.QuitRequested(); --tail) {
+        runtime.Tick(Engine::Runtime::HeadlessDelta);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
     Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
-    if (stuck) {
-        return StuckExitCode;
+    // A scene that failed to load on the way (logged where it failed) means the content is broken,
+    // whatever else the run did.
+    if (!Engine::SceneLoader::Current().FirstFailure().empty()) {
+        return recording.Finish(ContentErrorExitCode);
     }
-    return runtime.ExitCode();
+    if (stuck) {
+        return recording.Finish(StuckExitCode);
+    }
+    return recording.Finish(runtime.ExitCode());
 }
 
 } // namespace App

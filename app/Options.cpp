@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -24,8 +25,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
     cli.add_flag("--debug-draw", options.debugDraw,
                  "Draw debug shapes, collider outlines and projector frustums over the frame (window, screenshot)");
+    // An empty name would otherwise read as "no screenshot" and quietly run the demo instead.
+    const CLI::Validator fileName(
+        [](const std::string& name) -> std::string { return name.empty() ? "needs a file name, got ''" : ""; }, "FILE");
     auto* screenshotOption =
-        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file");
+        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file")
+            ->check(fileName);
     int frame = 0;
     auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
                             ->check(CLI::Range(1, 100000000))
@@ -36,7 +41,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
             const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
                 return std::isalnum(c) || c == '_' || c == '-';
             });
-            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + name + "'";
+            // The name is echoed cut short: a pasted kilobyte would bury the message.
+            const std::string shown = name.size() > 60 ? name.substr(0, 60) + "..." : name;
+            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + shown + "'";
         },
         "NAME");
     cli.add_option("--scene", options.scene,
@@ -54,6 +61,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     int level = 0;
     auto* levelOption = cli.add_option("--level", level, "Set the stored level (levels won, 0 is the first) before boot")
                             ->check(CLI::Range(0, 100000));
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write the sound of a --headless or --screenshot run, mixed in simulated time, to this WAV file");
 
     try {
         cli.parse(argc, argv);
@@ -75,6 +84,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (racesOption->count() > 0) {
         options.races = races;
+    }
+    // A window plays its sound on the device, at real time; the mix is kept only where time is simulated.
+    if (!options.audioOut.empty() && !options.headless && options.screenshot.empty()) {
+        std::cerr << "error: --audio-out needs --headless or --screenshot\n";
+        exitCode = 2;
+        return std::nullopt;
     }
     exitCode = 0;
     return options;

@@ -32,6 +32,8 @@ struct Options {
     float skill = 0.75f;
     /// Stored level (levels won) to set before the game boots, so a run can start anywhere; none: keep it.
     std::optional<int> level;
+    /// Where a headless or screenshot run writes its mix as a WAV file; empty: no mix is kept.
+    std::string audioOut;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

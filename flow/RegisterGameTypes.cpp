@@ -4,6 +4,9 @@
 #include "flow/AnalyticsManager.h"
 #include "flow/BreakJournal.h"
 #include "flow/FBInitializer.h"
+#include "flow/audio/AudioPreferences.h"
+#include "flow/audio/GameMusic.h"
+#include "flow/audio/GameSounds.h"
 #include "flow/GameManager.h"
 #include "flow/ui/PunchScaleText.h"
 #include "flow/ui/Tutorial.h"
@@ -49,6 +52,9 @@ void RegisterTypes()
 {
     Engine::ComponentRegistry::Register<GameManager>("Game.GameManager");
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
+    Engine::ComponentRegistry::Register<GameSounds>("Game.GameSounds");
+    Engine::ComponentRegistry::Register<GameMusic>("Game.GameMusic");
+    Engine::ComponentRegistry::Register<AudioPreferences>("Game.AudioPreferences");
     Engine::ComponentRegistry::Register<BreakJournal>("Game.BreakJournal");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<UI::UIPanel>("UI.UIPanel");
