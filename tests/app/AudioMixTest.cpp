@@ -121,7 +121,7 @@ double Rms(const std::vector<float>& s, std::ptrdiff_t from, std::ptrdiff_t leng
 /// effects switched off and with the music switched off.
 class AudioMixTest : public ::testing::Test {
 protected:
-    static constexpr const char* Race = "--headless --autoplay --seed 1 --skill 0";
+    static constexpr const char* Race = "--headless --autoplay --seed 14 --skill 0";
     /// Twelve seconds of the main menu, where the music plays at one level all along.
     static constexpr const char* MenuRun = "--headless --frames 720 --seed 1";
 
