@@ -8,6 +8,9 @@
 #include "app/HeadlessReport.h"
 #include "app/ScreenCues.h"
 #include "app/ScriptedInput.h"
+#include "core/data/DataManager.h"
+#include "core/data/IPrefsManager.h"
+#include "core/data/PrefsKey.h"
 #include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
@@ -346,6 +349,11 @@ int Run(const Options& options)
         // the boot's preference service first reads it.
         Engine::PrefsStore::SetCurrent(Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3"));
         Engine::SetEventsDirectory(dataDir);
+        if (options.level) {
+            // Written to the store the boot reads, as a won race would have left it.
+            Nimbra::DataManager::GetManager(Nimbra::DataManager::DefaultManagerName)
+                ->SetInt(Nimbra::PrefsKey::Level_d_int, *options.level);
+        }
         int exitCode = 0;
         if (!options.screenshot.empty()) {
             exitCode = RunScreenshot(options);

@@ -58,6 +58,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_option("--skill", options.skill, "How well the autopilot plays, 0 to 1 (default 0.75)")
         ->check(CLI::Range(0.0f, 1.0f))
         ->needs("--autoplay");
+    int level = 0;
+    auto* levelOption = cli.add_option("--level", level, "Set the stored level (levels won, 0 is the first) before boot")
+                            ->check(CLI::Range(0, 100000));
     cli.add_option("--audio-out", options.audioOut,
                    "Write the sound of a --headless or --screenshot run, mixed in simulated time, to this WAV file");
     int pauseAt = 0;
@@ -82,6 +85,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (seedOption->count() > 0) {
         options.seed = seed;
+    }
+    if (levelOption->count() > 0) {
+        options.level = level;
     }
     if (racesOption->count() > 0) {
         options.races = races;

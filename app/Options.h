@@ -30,6 +30,8 @@ struct Options {
     std::optional<int> races;
     /// How well the autopilot plays, 0 (a beginner) to 1 (sharp).
     float skill = 0.75f;
+    /// Stored level (levels won) to set before the game boots, so a run can start anywhere; none: keep it.
+    std::optional<int> level;
     /// Where a headless or screenshot run writes its mix as a WAV file; empty: no mix is kept.
     std::string audioOut;
     /// Frame at which the pause key is pressed, as a player would (to look at or capture the pause screen).

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "flow/AnalyticsManager.h"
+#include "flow/BreakJournal.h"
 #include "flow/FBInitializer.h"
 #include "flow/audio/AudioPreferences.h"
 #include "flow/audio/GameMusic.h"
@@ -60,6 +61,7 @@ void RegisterTypes()
     Engine::ComponentRegistry::Register<GameSounds>("Game.GameSounds");
     Engine::ComponentRegistry::Register<GameMusic>("Game.GameMusic");
     Engine::ComponentRegistry::Register<AudioPreferences>("Game.AudioPreferences");
+    Engine::ComponentRegistry::Register<BreakJournal>("Game.BreakJournal");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<UI::UIPanel>("UI.UIPanel");
     Engine::ComponentRegistry::Register<UI::UIMainMenu>("UI.UIMainMenu");

@@ -1,4 +1,5 @@
 #include "racers/BotPlayer.h"
+#include "racers/PlayerData.h"
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Time.h"
@@ -54,6 +55,7 @@ void BotPlayer::Fields(Engine::FieldVisitor& v)
     v.Field("_heightDiffToCheckStep", _heightDiffToCheckStep);
     v.Field("_maxDistToPlayer", _maxDistToPlayer);
     v.Field("_minDistToPlayer", _minDistToPlayer);
+    v.Field("_paceByLevel", _paceByLevel);
 }
 
 // Probes: each counts as one query of the plan.
@@ -267,6 +269,9 @@ void BotPlayer::UpdateSpirelMovement(Engine::SceneObject& other, SpirelRing& rin
 
 void BotPlayer::ResetComponent()
 {
+    if (!_paceByLevel.Keys().empty() && _spirelSettings) {
+        _spirelSettings->SetPace(_paceByLevel.Evaluate(static_cast<float>(PlayerData::Level())));
+    }
     PlayerBase::ResetComponent();
     ChangeNextStepSize();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/EvalCurve.h"
 #include "engine/math/Quat.h"
 #include "racers/PlayerBase.h"
 
@@ -47,7 +48,8 @@ public:
     void SetPlayer(PlayerBase* player) { _player = player; }
 
     /// Content fields: the racer's, then _player, _sphereOverlapRadius, _dangerousLayers, _raycastStep,
-    /// _heightDiffToCheckStep, _maxDistToPlayer, _minDistToPlayer.
+    /// _heightDiffToCheckStep, _maxDistToPlayer, _minDistToPlayer, _paceByLevel (optional: the bot's
+    /// flip pace against the stored level, 1 as its settings say; none keeps 1).
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
@@ -70,6 +72,7 @@ private:
     float _heightDiffToCheckStep = 0.5f;
     float _maxDistToPlayer = 20.0f;
     float _minDistToPlayer = 10.0f;
+    Engine::EvalCurve _paceByLevel;
 
     int _queries = 0;
     int _candidates = 0;

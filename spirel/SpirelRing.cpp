@@ -171,7 +171,7 @@ void SpirelRing::OnCollisionEnter(const Engine::Collision& collision)
     }
     Engine::SceneObject& other = collision.collider->GetSceneObject();
     const bool moved = Moved();
-    Engine::Log::Info(std::to_string(other.Layer()) + " " + (moved ? "true" : "false"));
+    Engine::Log::Debug(std::to_string(other.Layer()) + " " + (moved ? "true" : "false"));
     if (!moved) {
         return;
     }

@@ -27,7 +27,10 @@ float ClampLowFirst(float value, float low, float high)
 float SpirelSettings::MinStep() const { return ClampLowFirst(_minStep, 0.0f, StepLimit); }
 float SpirelSettings::MaxStep() const { return ClampLowFirst(_maxStep, 0.0f, StepLimit); }
 float SpirelSettings::FillPercentage() const { return ClampLowFirst(_fillPercentage, 0.0f, 100.0f); }
-float SpirelSettings::DeltaTimeAnimation() const { return ClampLowFirst(_currentDeltaTimeAnimation, 0.0f, 100.0f); }
+float SpirelSettings::DeltaTimeAnimation() const
+{
+    return ClampLowFirst(_currentDeltaTimeAnimation * _pace, 0.0f, 100.0f);
+}
 // Each ring is a pooled body: the longest step at the most rings per unit the editor allows.
 int SpirelSettings::PointsCount() const
 {

@@ -24,8 +24,12 @@ public:
     /// Share of the curve parameter range that the rings cover, clamped to 0..100 (1 covers it all).
     float FillPercentage() const;
     /// Per-frame advance of the flip parameter, clamped to 0..100: a value v gives a flip of about 1/v
-    /// frames.
+    /// frames. Scaled by the pace.
     float DeltaTimeAnimation() const;
+    /// How fast this Spirel flips against its curve (1 as the curve says); a run-time setting that
+    /// ResetSpirelSettings keeps, so a racer can be set slower or quicker for a whole level.
+    float Pace() const { return _pace; }
+    void SetPace(float pace) { _pace = pace; }
     /// Ring count of the current step, truncated toward zero.
     int PointsCount() const;
     /// Arc height of the current step: the fractional ring count times the height per ring.
@@ -79,6 +83,7 @@ private:
     float _currentDeltaTimeAnimation = 0.0f;
     float _currentDeltaTimeAnimationMult = 1.0f;
     float _currentMaxStep = 0.0f;
+    float _pace = 1.0f;
     float _currentStep = 0.0f;
     float _pointsCount = 0.0f;
 };

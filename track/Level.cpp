@@ -99,6 +99,27 @@ Complexity Level::TemplateComplexity(const Engine::ObjectTemplate& objectTemplat
     return Complexity::Easy;
 }
 
+int Level::TemplateUnlockLevel(const Engine::ObjectTemplate& objectTemplate)
+{
+    const int floor = static_cast<int>(TemplateComplexity(objectTemplate));
+    const Engine::ContentValue* components = objectTemplate.Root().Find("components");
+    if (!components || !components->IsArray()) {
+        return floor;
+    }
+    for (const Engine::ContentValue& component : components->Items()) {
+        const Engine::ContentValue* type = component.IsObject() ? component.Find("type") : nullptr;
+        if (!type || !type->IsString() || type->AsString() != "Game.LevelPart") {
+            continue;
+        }
+        const Engine::ContentValue* value = component.Find("_unlockLevel");
+        if (value && value->IsInteger() && value->AsInteger() > floor) {
+            return static_cast<int>(value->AsInteger());
+        }
+        return floor;
+    }
+    return floor;
+}
+
 int Level::LimitRun(int drawn, int previous, int& repeats, int count)
 {
     if (drawn != previous) {
@@ -139,6 +160,20 @@ void Level::Launch()
 float Level::Progress(float z) const
 {
     return (z - WorldZ(_startPoint.Get())) / _levelLength;
+}
+
+int Level::PartIndexAt(float z) const
+{
+    for (std::size_t i = 0; i < _generatedLevelParts.size(); ++i) {
+        const LevelPart* part = _generatedLevelParts[i].Get();
+        if (!part || !part->A_PointTr() || !part->D_PointTr()) {
+            continue;
+        }
+        if (WorldZ(part->A_PointTr()) <= z && z < WorldZ(part->D_PointTr())) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 void Level::Update()
@@ -220,7 +255,7 @@ void Level::GenerateLevel()
 
     std::vector<const Engine::ObjectTemplate*> candidates;
     for (const auto& objectTemplate : _levelParts) {
-        if (objectTemplate && IsUnlocked(TemplateComplexity(*objectTemplate), PlayerData::Level())) {
+        if (objectTemplate && TemplateUnlockLevel(*objectTemplate) <= PlayerData::Level()) {
             candidates.push_back(objectTemplate.get());
         }
     }

@@ -70,6 +70,9 @@ public:
     const std::vector<Engine::Handle<LevelPart>>& GeneratedLevelParts() const { return _generatedLevelParts; }
     /// Catalogue indices of the parts after the first, among the candidates of the track's level.
     const std::vector<int>& Choices() const { return _choices; }
+    /// Index in GeneratedLevelParts of the part whose entry-to-exit span holds world z; -1 before the
+    /// first part's entry or past the last part's exit.
+    int PartIndexAt(float z) const;
     float LevelLength() const { return _levelLength; }
     float PlayerLevelProgress() const { return _playerLevelProgress; }
     float BotLevelProgress() const { return _botLevelProgress; }
@@ -84,6 +87,9 @@ public:
     static int LimitRun(int drawn, int previous, int& repeats, int count);
     /// The complexity a level part template declares on its root (Easy when it declares none).
     static Game::Complexity TemplateComplexity(const Engine::ObjectTemplate& objectTemplate);
+    /// The lowest stored level that may use a level part template: its complexity's value, or its
+    /// `_unlockLevel` when that is later (content spreads the harder parts over the levels with it).
+    static int TemplateUnlockLevel(const Engine::ObjectTemplate& objectTemplate);
 
     /// Content fields: _playerBase, _botBase, _startPoint, _endPoint, _levelParts, _levelProgressionCurve,
     /// _wallsPool, _puddlesPool, _gemsPool, _environmentGenerator, _finishBlockSize, _levelChangeTheme,

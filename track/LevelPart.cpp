@@ -10,6 +10,7 @@ void LevelPart::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
     v.Field("_complexity", _complexity);
+    v.Field("_unlockLevel", _unlockLevel);
     v.Field("A_PointTr", _aPoint);
     v.Field("B_PointTr", _bPoint);
     v.Field("C_PointTr", _cPoint);

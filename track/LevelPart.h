@@ -19,6 +19,8 @@ class ObstaclesSpawnPoint;
 class LevelPart : public Engine::Component {
 public:
     Game::Complexity Complexity() const { return _complexity; }
+    /// The lowest stored level that may use the part: its complexity's, or later when the content says so.
+    int UnlockLevel() const { return _unlockLevel > static_cast<int>(_complexity) ? _unlockLevel : static_cast<int>(_complexity); }
     /// Entry: its z meets the previous part's exit; its x is one side of the width.
     Engine::SceneObject* A_PointTr() const { return _aPoint.Get(); }
     /// Its x is the other side of the width.
@@ -30,11 +32,13 @@ public:
     /// In editor order; gone ones are skipped.
     std::vector<ObstaclesSpawnPoint*> ObstaclesSpawnPoints() const;
 
-    /// Content fields: _complexity, A_PointTr, B_PointTr, C_PointTr, D_PointTr, ObstaclesSpawnPoints.
+    /// Content fields: _complexity, _unlockLevel (optional), A_PointTr, B_PointTr, C_PointTr, D_PointTr,
+    /// ObstaclesSpawnPoints.
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Game::Complexity _complexity = Game::Complexity::Easy;
+    int _unlockLevel = 0;
     Engine::Handle<Engine::SceneObject> _aPoint;
     Engine::Handle<Engine::SceneObject> _bPoint;
     Engine::Handle<Engine::SceneObject> _cPoint;

@@ -50,20 +50,9 @@ RaceSteering::RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std:
 
 void RaceSteering::Reset()
 {
-    _seen.clear();
-    _gliding = false;
-    _glidingBack = false;
-    _framesSinceFlip = 0;
-    _target.reset();
-    _slipFrames = 0;
-    _strokeLeft = 0.0f;
-    _strokePixels = 0.0f;
-    _watching = 0;
-    _front.reset();
-    _longestStep.reset();
-    _shortestStep.reset();
-    _blockedUp = false;
-    _blockedDown = false;
+    // Everything learnt goes too: a player takes each race as it comes, so the drag scale, glide and
+    // flip length learnt in one race must not carry into the next.
+    *this = RaceSteering(_skill, _goal, *_random);
 }
 
 void RaceSteering::OnNewFlip()

@@ -21,7 +21,7 @@ class RaceSteering {
 public:
     RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random);
 
-    /// Forget the last race: a new one begins.
+    /// Forget the last race and all it taught: a new one begins as for a fresh player.
     void Reset();
     /// One frame with the marker where it shows now; the drag to make this frame, screen pixels, up > 0.
     float Frame(Engine::Vec3 marker);

@@ -17,6 +17,7 @@ constexpr const char* Pattern = "[%H:%M:%S.%e] [%l] %v";
 spdlog::level::level_enum ToSpdlog(Level level)
 {
     switch (level) {
+    case Level::Debug: return spdlog::level::debug;
     case Level::Info: return spdlog::level::info;
     case Level::Warning: return spdlog::level::warn;
     case Level::Error: return spdlog::level::err;
@@ -66,6 +67,7 @@ void Write(Level level, std::string_view text)
     GetBackend().logger->log(spdlog::source_loc{}, ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
 }
 
+void Debug(std::string_view text) { Write(Level::Debug, text); }
 void Info(std::string_view text) { Write(Level::Info, text); }
 
 void Record(std::string_view text)
@@ -97,6 +99,7 @@ bool SetFile(const std::filesystem::path& path)
             return false;
         }
         opened->set_pattern(Pattern);
+        opened->set_level(spdlog::level::info);
     }
     std::lock_guard lock(backend.fileMutex);
     if (backend.file)

@@ -41,6 +41,8 @@ private:
             return Log::Level::Error;
         if (level == spdlog::level::warn)
             return Log::Level::Warning;
+        if (level < spdlog::level::info)
+            return Log::Level::Debug;
         return Log::Level::Info;
     }
 

@@ -121,8 +121,8 @@ double Rms(const std::vector<float>& s, std::ptrdiff_t from, std::ptrdiff_t leng
 /// effects switched off and with the music switched off.
 class AudioMixTest : public ::testing::Test {
 protected:
-    // Seed 56: with flips of 0.45 to 0.8 s this beginner breaks once on the first level and still wins.
-    static constexpr const char* Race = "--headless --autoplay --seed 56 --skill 0";
+    // A beginner's race on the first level with a break, a gem, the countdown, the finish and a win.
+    static constexpr const char* Race = "--headless --autoplay --seed 14 --skill 0";
     /// Twelve seconds of the main menu, where the music plays at one level all along.
     static constexpr const char* MenuRun = "--headless --frames 720 --seed 1";
 

@@ -186,7 +186,7 @@ TEST_F(ContentLimitsTest, ContentPastWhatTheGameCanRunIsAnErrorInEveryMode)
              }
              return values;
          }(),
-         "templates/track/BonusSection.json: /BonusSection: Game.BonusSection._bonusValues: holds 6"},
+         "templates/track/BonusSection.json: /BonusSection: Game.BonusSection._bonusValues: holds 70"},
         {"a component type named by ten kilobytes", "templates/track/Wall.json", Change::Replace,
          R"("type": "[^"]*")", "\"type\": \"" + longName + "\"",
          "templates/track/Wall.json: /Wall: type: unknown component type \"xxxxxxxxxx"},

@@ -1,6 +1,7 @@
 #include "GameScenarioFixture.h"
 
 #include "app/RaceLog.h"
+#include "flow/RaceEvents.h"
 
 namespace GameScenario {
 
@@ -14,11 +15,16 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
     App::RaceLog log;
     int races = 0;
     int lostOnTrack = 0;
+    // Every break of the player's Spirel as the racer raises it: one laid out again onto something deadly
+    // can break again before a frame shows it whole.
     int breaks = 0;
-    bool wasBroken = false;
+    const std::uint64_t token = Game::RaceEvents::OnEvent().Add([&breaks](const Game::RaceEvent& e) {
+        breaks += e.kind == Game::RaceEventKind::Broke && e.racer == Game::PlayerType::Player ? 1 : 0;
+    });
     int levelAtStart = 0;
     float coinsAtStart = 0.0f;
-    for (int frame = 1; frame <= Seconds(900) && races < 4; ++frame) {
+    // Four races at least, and on until one is lost on the track (three zones give many respawns).
+    for (int frame = 1; frame <= Seconds(1800) && (races < 4 || lostOnTrack == 0) && races < 12; ++frame) {
         Frames(1);
         const bool starting = !log.InRace() && Shown("Gameplay");
         if (starting) {
@@ -26,9 +32,6 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
             levelAtStart = StoredLevel();
             coinsAtStart = StoredCoins();
         }
-        const bool broken = PlayerBroken();
-        breaks += broken && !wasBroken ? 1 : 0;
-        wasBroken = broken;
 
         const auto race = log.AfterFrame(frame / 60.0);
         if (!race) {
@@ -41,9 +44,16 @@ TEST_F(GameScenarioTest, EachRaceLineTellsItsLevelResultBreaksAndEarnedCoins)
         EXPECT_EQ(race->deaths, breaks);
         EXPECT_FLOAT_EQ(static_cast<float>(race->coins), StoredCoins() - coinsAtStart);
         EXPECT_GT(race->seconds, 0.0);
-        lostOnTrack += !race->won && !HumanRacer().Finished() ? 1 : 0;
+        const bool onTrack = !race->won && !HumanRacer().Finished();
+        lostOnTrack += onTrack ? 1 : 0;
+        // The race to the finish line and the bonus walk after it make up the whole race.
+        EXPECT_EQ(race->lostOnTrack, onTrack);
+        EXPECT_NEAR(race->raceSeconds + race->bonusSeconds, race->seconds, 1e-6);
+        EXPECT_EQ(race->bonusSeconds > 0.0, HumanRacer().Finished());
+        EXPECT_FALSE(race->parts.empty());
     }
-    EXPECT_EQ(races, 4) << "screens: " << ShownScreens();
+    Game::RaceEvents::OnEvent().Remove(token);
+    EXPECT_GE(races, 4) << "screens: " << ShownScreens();
     EXPECT_GT(lostOnTrack, 0) << "no race lost on the track: the breaks were never put to the test";
 }
 

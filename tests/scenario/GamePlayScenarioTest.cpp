@@ -89,10 +89,13 @@ TEST_F(GamePlayScenarioTest, AWonRaceCreditsThePlatformCoinsRaisesTheLevelAndRep
     EXPECT_FLOAT_EQ(StoredCoins(), coinsBefore + lastPlatform->Mult * coinsPerWin);
     EXPECT_EQ(StoredLevel(), levelBefore + 1);
 
-    const auto events = Events();
-    ASSERT_GE(events.size(), 2u);
-    const Engine::JsonValue& start = events[events.size() - 2];
-    const Engine::JsonValue& finish = events.back();
+    // The race's own start and finish: break lines may stand between and after them.
+    const auto starts = EventsNamed("level_start");
+    const auto finishes = EventsNamed("level_finish");
+    ASSERT_FALSE(starts.empty());
+    ASSERT_FALSE(finishes.empty());
+    const Engine::JsonValue& start = starts.back();
+    const Engine::JsonValue& finish = finishes.back();
     EXPECT_EQ(start.Find("event")->AsString(), "level_start");
     EXPECT_EQ(finish.Find("event")->AsString(), "level_finish");
     EXPECT_EQ(Param(start, "level_number").AsInt(), levelBefore + 1);

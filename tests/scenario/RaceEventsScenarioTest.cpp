@@ -2,6 +2,8 @@
 
 #include "flow/RaceEvents.h"
 #include "spirel/SpirelSettings.h"
+#include "track/Level.h"
+#include "track/LevelPart.h"
 
 #include <string>
 #include <vector>
@@ -130,6 +132,64 @@ TEST_F(RaceEventsScenarioTest, BreaksNameWhatWasHitAndTheThirdInOneZoneLosesByBr
     const auto lost = Of(Game::RaceEventKind::RaceLost);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_TRUE(lost.front().lostByBreaks);
+}
+
+TEST_F(RaceEventsScenarioTest, EveryBreakLeavesAJournalLineNamingThePartOfTheTrackItHappenedOn)
+{
+    StoreLevel(8);
+    Boot();
+    Click("PLAY");
+    const auto levels = Engine::FindObjectsOfType<Game::Level>();
+    ASSERT_EQ(levels.size(), 1u);
+    const auto& parts = levels.front()->GeneratedLevelParts();
+    ASSERT_GE(parts.size(), 3u);
+
+    // A break staged a third of the way into each part, by each racer in turn, and one past the track.
+    struct Staged {
+        float z;
+        Game::PlayerType racer;
+        std::string part;
+        int index;
+    };
+    std::vector<Staged> staged;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Game::LevelPart& part = *parts[i].Get();
+        const float from = part.A_PointTr()->GetTransform().Position().z;
+        const float to = part.D_PointTr()->GetTransform().Position().z;
+        staged.push_back({from + (to - from) / 3.0f, i % 2 ? Game::PlayerType::Bot : Game::PlayerType::Player,
+                          part.GetSceneObject().Name(), static_cast<int>(i)});
+    }
+    const float end = parts.back().Get()->D_PointTr()->GetTransform().Position().z;
+    staged.push_back({end + 5.0f, Game::PlayerType::Player, "", -1});
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Game::RaceEvent event;
+        event.kind = Game::RaceEventKind::Broke;
+        event.racer = staged[i].racer;
+        event.position = {1.0f, 0.2f, staged[i].z};
+        event.hitName = "Wall";
+        event.hitLayer = 12;
+        event.count = static_cast<int>(i % 3);
+        event.lastChance = i + 1 == staged.size();
+        Game::RaceEvents::Raise(event);
+    }
+
+    const auto lines = EventsNamed("break");
+    ASSERT_EQ(lines.size(), staged.size());
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        SCOPED_TRACE("break " + std::to_string(i) + " in " + staged[i].part);
+        const Engine::JsonValue& line = lines[i];
+        EXPECT_EQ(Param(line, "racer").AsString(), staged[i].racer == Game::PlayerType::Bot ? "bot" : "player");
+        EXPECT_EQ(Param(line, "part").AsString(), staged[i].part);
+        EXPECT_EQ(Param(line, "part_index").AsInt(), staged[i].index);
+        EXPECT_EQ(Param(line, "hit").AsString(), "Wall");
+        EXPECT_EQ(Param(line, "hit_layer").AsInt(), 12);
+        EXPECT_NEAR(static_cast<double>(Param(line, "z_cm").AsInt()), staged[i].z * 100.0, 1.0);
+        EXPECT_EQ(Param(line, "zone").AsInt(), static_cast<int>(i % 3));
+        EXPECT_EQ(Param(line, "level_number").AsInt(), 9);
+        EXPECT_EQ(Param(line, "last_chance").AsInt(), i + 1 == staged.size() ? 1 : 0);
+    }
+    // The journal's level events are untouched by the break lines.
+    EXPECT_EQ(EventsNamed("level_start").size(), 1u);
 }
 
 } // namespace GameScenario

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -116,5 +117,66 @@ INSTANTIATE_TEST_SUITE_P(
              AutopilotGoal::Win, {{10, "Crumbling", 0.0f, 1.0f}, {14, "Gap", 0.5f, 4.0f}}, -0.9f, 0.35f},
         Case{"crashing on purpose: straight at the wall",
              AutopilotGoal::Crash, {{12, "Wall", 1.6f, 0.3f}}, 1.6f, 0.21f}));
+
+} // namespace
+
+namespace {
+
+/// A lane of stairs long enough for a few hundred metres of racing, over water.
+class RaceSteeringRaces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine::SceneObject& stairs = Engine::SceneObject::Create("Stair");
+        stairs.SetLayer(9);
+        stairs.GetTransform().SetPosition({LaneX, -0.2f, 200.0f});
+        stairs.AddComponent<Engine::BoxCollider>().SetSize({2.0f, 0.4f, 400.0f});
+        runtime.Tick(Engine::Runtime::HeadlessDelta);
+    }
+
+    /// One race as the marker shows it: every 45 frames the Spirel flips and the marker glides to the
+    /// new aim; a pixel of drag lengthens the step by `metresPerPixel`. The drags the steering made.
+    static std::vector<float> Race(RaceSteering& steering, float metresPerPixel)
+    {
+        steering.Reset();
+        std::vector<float> drags;
+        float front = 5.0f;
+        float step = 3.0f;
+        float shown = front + step;
+        for (int frame = 0; frame < 900; ++frame) {
+            const float drag = steering.Frame({LaneX, 10.0f, shown});
+            drags.push_back(drag);
+            step = std::clamp(step + drag * metresPerPixel, 2.0f, 6.0f);
+            if (frame % 45 == 44) {
+                front += step;
+            }
+            shown += (front + step - shown) * 0.3f;
+        }
+        return drags;
+    }
+
+    Engine::Runtime runtime;
+};
+
+TEST_F(RaceSteeringRaces, TheFifthRaceInARowPlaysAsAFreshPlayersFirst)
+{
+    // Four races on a touchy drag teach a drag scale, glide and flip length the fifth must not inherit.
+    std::mt19937 random{5};
+    RaceSteering steering(App::AutopilotSkill::FromLevel(0.75f), AutopilotGoal::Win, random);
+    for (int race = 0; race < 4; ++race) {
+        Race(steering, 0.15f);
+    }
+    std::mt19937 fresh = random;
+    RaceSteering newcomer(App::AutopilotSkill::FromLevel(0.75f), AutopilotGoal::Win, fresh);
+    const std::vector<float> fifth = Race(steering, 0.02f);
+    const std::vector<float> first = Race(newcomer, 0.02f);
+    ASSERT_EQ(fifth.size(), first.size());
+    int dragged = 0;
+    for (std::size_t frame = 0; frame < first.size(); ++frame) {
+        ASSERT_EQ(fifth[frame], first[frame]) << "frame " << frame;
+        dragged += first[frame] != 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(dragged, 20) << "the race was steered at all";
+}
 
 } // namespace

@@ -298,8 +298,8 @@ TEST_F(SpirelRings, LandingReportsOnceOnALandingLayerWhileRingZerosTriggerIsLive
             }
         }
         EXPECT_EQ(landings, c.reported ? 1 : 0);
-        // Solid rings touching it leave a line with its layer and whether their trigger was live.
-        EXPECT_TRUE(log.Contains(Engine::Log::Level::Info, std::to_string(c.layer) + " false"));
+        // Solid rings touching it leave a debug line with its layer and whether their trigger was live.
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Debug, std::to_string(c.layer) + " false"));
         Engine::DestroyImmediate(slab);
         Step();
     }

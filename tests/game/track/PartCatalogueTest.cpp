@@ -97,7 +97,7 @@ TEST_F(PartCatalogue, TheGameSceneListsEveryPartWithTheFixedFirstPartFirst)
     EXPECT_GE(count[Complexity::Hard], 4);
 }
 
-TEST_F(PartCatalogue, WallsStandOnlyInHardPartsAtTheFootOfDeepDropsAndClimbsStayGentle)
+TEST_F(PartCatalogue, WallsStandOnlyInPartsOfLevelThreeOnAtTheFootOfDeepDropsAndClimbsStayGentle)
 {
     for (const std::string& name : SceneCatalogue()) {
         SCOPED_TRACE(name);
@@ -112,7 +112,8 @@ TEST_F(PartCatalogue, WallsStandOnlyInHardPartsAtTheFootOfDeepDropsAndClimbsStay
                 continue;
             }
             SCOPED_TRACE(point->GetSceneObject().Name());
-            EXPECT_EQ(part.Complexity(), Complexity::Hard);
+            // Stored level 2 is the third level the screen shows.
+            EXPECT_GE(Game::Level::TemplateUnlockLevel(*Template(name)), 2);
             const float z = point->GetTransform().Position().z;
             const auto under = std::find_if(stairs.begin(), stairs.end(), [&](const Stair& s) { return s.from <= z && z < s.to; });
             ASSERT_NE(under, stairs.end());

@@ -276,23 +276,43 @@ TEST_F(TrackItems, WallsKillThroughTheRingContactSolidOrTrigger)
     ASSERT_EQ(reports.deaths.size(), 1u);
 }
 
-TEST_F(TrackItems, GroundPlatformTurnsDeadlyOnceTouchedUntilReset)
+TEST_F(TrackItems, GroundPlatformsAndCrumblingLanesAreSafeAtTheFirstTouchAndDeadlyAfterUntilReset)
 {
-    Engine::SceneObject& object = Engine::Instantiate(*Template("track/GroundPlatform"));
-    object.SetName("Platform");
-    auto& ground = *object.GetComponent<Game::Ground>();
-    auto& platform = *object.GetComponent<Game::GroundPlatform>();
-    EXPECT_EQ(object.Layer(), GroundLayer);
-    RingReports first, second;
-    MoveInto(MakeRing(PlayerType::Player, first), {0, 0.3f, 0});
-    EXPECT_TRUE(first.deaths.empty());
-    EXPECT_EQ(ground.GetSceneObject().Layer(), DeadlyGround);
+    // Touches at the height of each one's top face: the crumbling lane is a thin slab.
+    struct Case {
+        const char* templatePath;
+        float top;
+    };
+    const std::vector<Case> cases = {{"track/GroundPlatform", 0.5f}, {"track/CrumblingLane", 0.2f}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.templatePath);
+        // Each case well away from the rings the one before left lying.
+        const Vec3 at{0, 0, 30.0f * static_cast<float>(i)};
+        Engine::SceneObject& object = Engine::Instantiate(*Template(c.templatePath));
+        object.SetName("Platform");
+        object.GetTransform().SetPosition(at);
+        auto& ground = *object.GetComponent<Game::Ground>();
+        auto& platform = *object.GetComponent<Game::GroundPlatform>();
+        EXPECT_EQ(object.Layer(), GroundLayer);
+        RingReports first, second, afterReset;
+        Game::SpirelRing& firstRing = MakeRing(PlayerType::Player, first);
+        MoveInto(firstRing, at + Vec3{0, c.top - 0.2f, 0});
+        EXPECT_TRUE(first.deaths.empty()) << "the first touch is safe";
+        EXPECT_EQ(object.Layer(), ground.Layer()) << "touched, it stands on its deadly layer";
 
-    MoveInto(MakeRing(PlayerType::Player, second), {1, 0.3f, 1});
-    EXPECT_EQ(second.deaths, std::vector<std::string>{"Platform"});
+        Game::SpirelRing& secondRing = MakeRing(PlayerType::Player, second);
+        MoveInto(secondRing, at + Vec3{0.5f, c.top - 0.2f, 1});
+        EXPECT_EQ(second.deaths, std::vector<std::string>{"Platform"}) << "a later contact breaks the ring";
 
-    platform.ResetComponent();
-    EXPECT_EQ(ground.GetSceneObject().Layer(), GroundLayer);
+        // Both rings lifted off before the reset, as racers have moved on by the next race.
+        MoveInto(firstRing, {0, 50, -50});
+        MoveInto(secondRing, {0, 50, -60});
+        platform.ResetComponent();
+        EXPECT_EQ(object.Layer(), GroundLayer);
+        MoveInto(MakeRing(PlayerType::Player, afterReset), at + Vec3{0, c.top - 0.2f, -1});
+        EXPECT_TRUE(afterReset.deaths.empty()) << "a reset lane is safe to touch once again";
+    }
 }
 
 TEST_F(TrackItems, FinishTellsTheRingOnlyForRings)
