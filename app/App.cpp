@@ -10,6 +10,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -27,11 +28,9 @@
 #include "track/TrackContentCheck.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 namespace App {
 namespace {
@@ -41,8 +40,6 @@ constexpr int ScreenshotFrame = 60;
 // The portrait phone frame the game is laid out for.
 constexpr int ScreenshotWidth = 540;
 constexpr int ScreenshotHeight = 960;
-// Where the game sets no target frame rate and the swap does not wait for the display.
-constexpr int FallbackFrameRate = 60;
 
 /// --debug-draw: the renderer outlines colliders and projectors and draws the framework's debug shapes,
 /// which the game records afresh each frame, so each is drawn once and dropped.
@@ -145,10 +142,48 @@ int RunScreenshot(const Options& options)
     return exitCode;
 }
 
+/// What the game in a window runs on, kept together so the frames can outlive the call that starts
+/// them (on a page they do).
+struct WindowedGame {
+    explicit WindowedGame(const Options& given, std::unique_ptr<Engine::WindowContext> context)
+        : options(given), window(std::move(context)), renderer(*window), scripted(options), pointer(mouse)
+    {
+    }
+
+    /// One frame; false once the player closed the window, the game quit or --frames ran out.
+    bool Frame(float deltaSeconds)
+    {
+        if (window->PollQuit() || runtime.QuitRequested() || (options.frames && ran >= *options.frames)) {
+            return false;
+        }
+        const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
+        if (size.x != screen.x || size.y != screen.y) {
+            screen = size;
+            Engine::Canvas::SetScreenSize(screen);
+            mouse.SetDrawableSize(window->Width(), window->Height());
+        }
+        runtime.Tick(deltaSeconds);
+        ++ran;
+        return true;
+    }
+
+    Options options;
+    std::unique_ptr<Engine::WindowContext> window;
+    Engine::GlesRenderer renderer;
+    Engine::Runtime runtime;
+    ScriptedInput scripted;
+    Engine::SdlPointerBackend mouse;
+    Engine::PointerInput pointer;
+    Engine::Vec2 screen;
+    int ran = 0;
+};
+
 /// The game in a window at the target frame rate until the player closes it (or --frames run out).
-/// Without a display, the headless demo instead.
-int RunWindowed(const Options& options)
+/// Without a display, the headless demo instead. On a page the frames go on after this returns, and
+/// `keptRunning` says so.
+int RunWindowed(const Options& options, bool& keptRunning)
 {
+    keptRunning = false;
     std::string whyNot;
     auto window = Engine::WindowContext::Create(Engine::WindowSettings{}, &whyNot);
     if (!window) {
@@ -158,26 +193,23 @@ int RunWindowed(const Options& options)
                                 : RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
     }
     Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
-    Engine::GlesRenderer renderer(*window);
-    Engine::Runtime runtime;
+    auto game = std::make_shared<WindowedGame>(options, std::move(window));
     // The mouse and touches drive the pointer through the window's one event pump, unless the
     // autopilot plays.
-    ScriptedInput scripted(options);
-    Engine::SdlPointerBackend mouse;
-    mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
-    Engine::PointerInput pointer(mouse);
+    game->mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
     if (options.autoplay) {
-        runtime.AddSubsystem(scripted.Pointer());
+        game->runtime.AddSubsystem(game->scripted.Pointer());
     } else {
-        window->SetEventListener([&mouse](const void* event) { mouse.HandleEvent(event); });
-        runtime.AddSubsystem(pointer);
+        Engine::SdlPointerBackend& mouse = game->mouse;
+        game->window->SetEventListener([&mouse](const void* event) { mouse.HandleEvent(event); });
+        game->runtime.AddSubsystem(game->pointer);
     }
-    runtime.AddSubsystem(renderer);
-    Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
-    Engine::Canvas::SetScreenSize(screen);
-    mouse.SetDrawableSize(window->Width(), window->Height());
+    game->runtime.AddSubsystem(game->renderer);
+    game->screen = {static_cast<float>(game->window->Width()), static_cast<float>(game->window->Height())};
+    Engine::Canvas::SetScreenSize(game->screen);
+    game->mouse.SetDrawableSize(game->window->Width(), game->window->Height());
     // A person is listening: mix for real (SDL falls back to its dummy driver without a sound card).
-    runtime.Audio().UseSdl();
+    game->runtime.Audio().UseSdl();
     try {
         Engine::SceneLoader::Current().LoadScene(FirstScene(options));
     } catch (const std::exception& e) {
@@ -185,33 +217,13 @@ int RunWindowed(const Options& options)
         return 2;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto deadline = last;
-    int ran = 0;
-    while (!window->PollQuit() && !runtime.QuitRequested() && (!options.frames || ran < *options.frames)) {
-        const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
-        if (size.x != screen.x || size.y != screen.y) {
-            screen = size;
-            Engine::Canvas::SetScreenSize(screen);
-            mouse.SetDrawableSize(window->Width(), window->Height());
-        }
-        const auto now = Clock::now();
-        runtime.Tick(std::chrono::duration<float>(now - last).count());
-        last = now;
-        ++ran;
-        // A swap that waits for the display paces the loop already, unless the game asks for a rate.
-        const int target = Engine::Time::TargetFrameRate();
-        if (target > 0 || !window->SyncsToDisplay()) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / (target > 0 ? target : FallbackFrameRate)));
-            // After a stall, start afresh rather than racing to catch up.
-            deadline = std::max(deadline + period, Clock::now() - period);
-            std::this_thread::sleep_until(deadline);
-        }
+    auto finished = [game] { HeadlessReport::Say("Ran " + std::to_string(game->ran) + " frames in the window"); };
+    const bool syncs = game->window->SyncsToDisplay();
+    if (!Engine::FrameLoop::Run([game](float delta) { return game->Frame(delta); }, syncs, finished)) {
+        keptRunning = true;
+        return 0;
     }
-    HeadlessReport::Say("Ran " + std::to_string(ran) + " frames in the window");
-    return runtime.ExitCode();
+    return game->runtime.ExitCode();
 }
 
 } // namespace
@@ -249,7 +261,12 @@ int Run(const Options& options)
         } else if (options.headless) {
             exitCode = RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
         } else {
-            exitCode = RunWindowed(options);
+            bool keptRunning = false;
+            exitCode = RunWindowed(options, keptRunning);
+            // On a page the game goes on after this returns, with the store open.
+            if (keptRunning) {
+                return exitCode;
+            }
         }
         // Closed here rather than at static destruction, after the log may already be gone.
         Engine::PrefsStore::SetCurrent(nullptr);

@@ -5,11 +5,11 @@
 #include "app/autopilot/Finger.h"
 #include "app/autopilot/RaceSteering.h"
 #include "app/autopilot/ScreenReader.h"
+#include "engine/core/RandomStream.h"
 #include "engine/input/PointerSample.h"
 
 #include <cstdint>
 #include <optional>
-#include <random>
 
 namespace App {
 
@@ -34,7 +34,7 @@ private:
     void Race();
     int Jitter(int frames);
 
-    std::mt19937 _random;
+    Engine::RandomStream _random;
     AutopilotSkill _skill;
     RaceSteering _steering;
     Finger _finger;

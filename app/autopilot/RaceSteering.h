@@ -3,11 +3,11 @@
 #include "app/autopilot/AutopilotGoal.h"
 #include "app/autopilot/AutopilotSkill.h"
 #include "app/autopilot/TrackReader.h"
+#include "engine/core/RandomStream.h"
 #include "engine/math/Vec3.h"
 
 #include <deque>
 #include <optional>
-#include <random>
 
 namespace App {
 
@@ -19,7 +19,7 @@ namespace App {
 /// limit), and now and then slips.
 class RaceSteering {
 public:
-    RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random);
+    RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, Engine::RandomStream& random);
 
     /// Forget the last race: a new one begins.
     void Reset();
@@ -42,7 +42,7 @@ private:
 
     AutopilotSkill _skill;
     AutopilotGoal _goal;
-    std::mt19937* _random;
+    Engine::RandomStream* _random;
     TrackReader _track;
 
     std::deque<float> _seen;

@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
+#include "engine/core/StorageSync.h"
 #include "engine/log/Log.h"
 
 #include <sqlite3.h>
@@ -288,7 +289,9 @@ void SqlitePrefsStore::Run(sqlite3_stmt* statement, std::string_view what, std::
 {
     // Autocommit: each statement is its own transaction, durable when step returns.
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE)
+    if (rc == SQLITE_DONE)
+        StorageSync::Committed();
+    else
         Log::Error("Preference store '" + path_.string() + "': cannot " + std::string(what) +
                    (key.empty() ? std::string() : " '" + std::string(key) + "'") + ": " + sqlite3_errmsg(db_) +
                    "; the change lasts only for this run");

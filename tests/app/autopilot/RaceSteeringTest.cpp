@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ protected:
     }
 
     Engine::Runtime runtime;
-    std::mt19937 random{3};
+    Engine::RandomStream random{3};
 };
 
 TEST_P(RaceSteeringTest, TheWishedLandingAvoidsDangerTakesGemsAndStretchesTheStep)
