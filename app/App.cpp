@@ -4,6 +4,8 @@
 #include "app/DataDirectory.h"
 #include "app/HeadlessReport.h"
 #include "app/ScriptedInput.h"
+#include "core/boot/ServiceInstance.h"
+#include "core/time/TimeManager.h"
 #include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
@@ -11,6 +13,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/PageVisibility.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -148,6 +151,27 @@ struct WindowedGame {
     explicit WindowedGame(const Options& given, std::unique_ptr<Engine::WindowContext> context)
         : options(given), window(std::move(context)), renderer(*window), scripted(options), pointer(mouse)
     {
+        visibility = Engine::PageVisibility::OnChange().Add([this](bool hidden) { OnPageHidden(hidden); });
+    }
+    ~WindowedGame() { Engine::PageVisibility::OnChange().Remove(visibility); }
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    /// A hidden page pauses the game through the time service; it resumes on showing again only if
+    /// the hiding paused it (a pause the player chose stays).
+    void OnPageHidden(bool hidden)
+    {
+        auto* time = Nimbra::ServiceInstance<Nimbra::TimeManager>::Get();
+        if (!time) {
+            return;
+        }
+        if (hidden && !time->IsPaused()) {
+            time->SetIsPaused(true);
+            pausedByHiding = true;
+        } else if (!hidden && pausedByHiding) {
+            pausedByHiding = false;
+            time->SetIsPaused(false);
+        }
     }
 
     /// One frame; false once the player closed the window, the game quit or --frames ran out.
@@ -176,6 +200,8 @@ struct WindowedGame {
     Engine::PointerInput pointer;
     Engine::Vec2 screen;
     int ran = 0;
+    std::uint64_t visibility = 0;
+    bool pausedByHiding = false;
 };
 
 /// The game in a window at the target frame rate until the player closes it (or --frames run out).
