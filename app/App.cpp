@@ -34,6 +34,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace App {
 namespace {
@@ -149,7 +150,7 @@ int RunScreenshot(const Options& options)
 /// them (on a page they do).
 struct WindowedGame {
     explicit WindowedGame(const Options& given, std::unique_ptr<Engine::WindowContext> context)
-        : options(given), window(std::move(context)), renderer(*window), scripted(options), pointer(mouse)
+        : options(given), window(std::move(context)), renderer(*window), scripted(options)
     {
         visibility = Engine::PageVisibility::OnChange().Add([this](bool hidden) { OnPageHidden(hidden); });
     }
@@ -197,7 +198,9 @@ struct WindowedGame {
     Engine::Runtime runtime;
     ScriptedInput scripted;
     Engine::SdlPointerBackend mouse;
-    Engine::PointerInput pointer;
+    // The pointer the screens follow is the one made last: only the one that plays is made, or the
+    // autopilot's finger would never reach the buttons.
+    std::optional<Engine::PointerInput> pointer;
     Engine::Vec2 screen;
     int ran = 0;
     std::uint64_t visibility = 0;
@@ -228,7 +231,8 @@ int RunWindowed(const Options& options, bool& keptRunning)
     } else {
         Engine::SdlPointerBackend& mouse = game->mouse;
         game->window->SetEventListener([&mouse](const void* event) { mouse.HandleEvent(event); });
-        game->runtime.AddSubsystem(game->pointer);
+        game->pointer.emplace(mouse);
+        game->runtime.AddSubsystem(*game->pointer);
     }
     game->runtime.AddSubsystem(game->renderer);
     game->screen = {static_cast<float>(game->window->Width()), static_cast<float>(game->window->Height())};

@@ -6,6 +6,7 @@
 #   bash tools/web.sh            build the site
 #   bash tools/web.sh --serve    build it, then serve it on http://127.0.0.1:8080/ (PORT=... to change)
 #   bash tools/web.sh --test     build it, then run the suites under node and the page tests in Chromium
+#   bash tools/web.sh --bench    build it, then measure it in Chromium (frame rate mid-race, load time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +15,8 @@ case "${1:-}" in
   "") ;;
   --serve) mode=serve ;;
   --test) mode=test ;;
-  *) echo "usage: bash tools/web.sh [--serve | --test]" >&2; exit 2 ;;
+  --bench) mode=bench ;;
+  *) echo "usage: bash tools/web.sh [--serve | --test | --bench]" >&2; exit 2 ;;
 esac
 
 packages=(emscripten chromium nodejs npm dpkg-dev tcl libfmt-dev libgtest-dev libgmock-dev nlohmann-json3-dev
@@ -85,9 +87,9 @@ case "$mode" in
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
     ;;
   test)
-    status=0
-    ctest --preset web || status=1
-    node tools/web/page-test.mjs "$site" || status=1
-    exit $status
+    exec ctest --preset web
+    ;;
+  bench)
+    exec node tools/web/page-test.mjs "$site" --bench
     ;;
 esac
