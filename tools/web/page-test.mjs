@@ -150,9 +150,10 @@ const browser = await puppeteer.launch({
     '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=no-user-gesture-required'],
 });
 
-async function open(query = '') {
+async function open(query = '', offline = false) {
   const page = await browser.newPage();
   page.setDefaultTimeout(Long);
+  if (offline) await page.setOfflineMode(true);
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   await page.setViewport({ width: Width, height: Height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const started = Date.now();
@@ -226,17 +227,24 @@ try {
     img = await until(first.page, 'the race screen', (f) => !playShown(f));
     check(!playShown(img) && ofKind(await events(first.page), 'level_start').length === 1, 'a tap on PLAY starts a race');
 
-    // 3. Dragging up lengthens the step, dragging down shortens it: the coil stands tall, then low.
+    // 3. Dragging up lengthens the step, dragging down shortens it: the coil stands tall, then low. Its
+    // height changes through each flip, so each side takes the tallest of several frames.
+    const tallest = async (name) => {
+      let most = 0;
+      for (let i = 0; i < 8; i++) {
+        await frames(first.page, 6);
+        most = Math.max(most, coilRows(await frame(first.page, i === 0 ? name : undefined)));
+      }
+      return most;
+    };
     const t = first.page.touchscreen;
     await t.touchStart(Width / 2, 0.6 * Height);
     for (let y = 0.6; y >= 0.3; y -= 0.02) await t.touchMove(Width / 2, y * Height);
-    await frames(first.page, 20);
-    const tall = coilRows(await frame(first.page, 'drag-up'));
+    const tall = await tallest('drag-up');
     for (let y = 0.3; y <= 0.85; y += 0.02) await t.touchMove(Width / 2, y * Height);
-    await frames(first.page, 20);
-    const low = coilRows(await frame(first.page, 'drag-down'));
+    const low = await tallest('drag-down');
     await t.touchEnd();
-    check(tall > 1.5 * low && low > 0, 'touch drags change the step', `coil ${tall} rows after dragging up, ${low} after dragging down`);
+    check(tall > 1.5 * low && low > 0, 'touch drags change the step', `coil up to ${tall} rows after dragging up, ${low} after dragging down`);
 
     // 4. Hidden, the game stands still; shown again, it goes on.
     await setHidden(first.page, true);
@@ -264,9 +272,12 @@ try {
     const reached = ofKind(await events(auto.page), 'level_start').pop().params.level_number;
     await auto.page.close();
 
-    // 6. After a reload in the same profile, the level reached is the one played.
-    const again = await open();
+    // 6. Reopened offline in the same profile: the kept copy plays, and the level reached is the one
+    // stored.
+    const servedBefore = served;
+    const again = await open('', true);
     await until(again.page, 'the PLAY button after the reload', playShown);
+    check(served === servedBefore, 'offline, the page opens from the service worker\'s copy', `${served - servedBefore} requests reached the server`);
     const before = ofKind(await events(again.page), 'level_start').length;
     await again.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await again.page.waitForFunction((n) => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).split('level_start').length - 1 > n,
