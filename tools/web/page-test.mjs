@@ -203,13 +203,14 @@ try {
     const menuMs = Date.now() - started;
     await page.waitForFunction(() => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).includes('level_start'),
       { timeout: Long, polling: 200 });
-    await frames(page, 120); // well into the race
+    await frames(page, 30); // into the race, before its finish
     const fps = await page.evaluate(() => new Promise((resolve) => {
       let n = 0; const t0 = performance.now();
-      const step = () => (++n === 300 ? resolve(300000 / (performance.now() - t0)) : requestAnimationFrame(step));
+      const step = () => (++n === 150 ? resolve(150000 / (performance.now() - t0)) : requestAnimationFrame(step));
       requestAnimationFrame(step);
     }));
     await frame(page, 'bench-mid-race');
+    console.log('load average ' + os.loadavg()[0].toFixed(1) + ' on ' + os.cpus().length + ' cores');
     console.log(JSON.stringify({ menu_ms: menuMs, mid_race_fps: Number(fps.toFixed(1)), width: Width, height: Height }));
   } else {
     // 1. The page loads and draws the main menu.

@@ -1,5 +1,7 @@
 #include "engine/digest/Md5.h"
 
+// OpenSSL 3 marks MD5() deprecated in favour of EVP, whose layer this build does not link.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
 
 namespace Engine {
