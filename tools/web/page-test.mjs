@@ -221,6 +221,20 @@ try {
     check(await first.page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active)),
       'a service worker keeps the game for offline play');
 
+    // The canvas follows the screen at its pixel density: a phone in portrait, turned, then back.
+    const sizes = [];
+    for (const [w, h, ratio] of [[412, 915, 2], [915, 412, 2], [Width, Height, 1]]) {
+      await first.page.setViewport({ width: w, height: h, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+      const fits = await first.page.waitForFunction((bw, bh) => {
+        const c = document.getElementById('canvas');
+        return c.width === bw && c.height === bh;
+      }, { timeout: Long, polling: 100 }, w * ratio, h * ratio).then(() => true, () => false);
+      sizes.push(`${w}x${h}@${ratio}: ${fits ? 'fits' : 'does not fit'}`);
+      if (!fits) break;
+    }
+    check(sizes.every((t) => t.endsWith(': fits')), 'the canvas fills the screen at its pixel density through a rotation', sizes.join(', '));
+    await until(first.page, 'the PLAY button back at 540x960', playShown);
+
     // 2. A tap on PLAY starts a race.
     await first.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await first.page.waitForFunction(() => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).includes('level_start'),
@@ -231,9 +245,10 @@ try {
     // 3. Dragging up lengthens the step, dragging down shortens it: the coil stands tall, then low. Its
     // height changes through each flip, so each side takes the tallest of several frames.
     const tallest = async (name) => {
+      await frames(first.page, 8); // the flip under way when the finger moved lands first
       let most = 0;
-      for (let i = 0; i < 8; i++) {
-        await frames(first.page, 6);
+      for (let i = 0; i < 6; i++) {
+        await frames(first.page, 4);
         most = Math.max(most, coilRows(await frame(first.page, i === 0 ? name : undefined)));
       }
       return most;
