@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AudioRecording.h"
 #include "app/AutoplayRun.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessReport.h"
@@ -89,6 +90,7 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
                 Engine::IRenderer* renderer = nullptr)
 {
     Engine::Runtime runtime;
+    AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
     if (renderer) {
@@ -116,9 +118,9 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
     }
     HeadlessReport::Say(report.Summary(ran));
     if (report.SawFailure()) {
-        return 1;
+        return recording.Finish(1);
     }
-    return runtime.ExitCode();
+    return recording.Finish(runtime.ExitCode());
 }
 
 int RunScreenshot(const Options& options)

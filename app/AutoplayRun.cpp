@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 
+#include "app/AudioRecording.h"
 #include "app/RaceLog.h"
 #include "app/ScriptedInput.h"
 #include "engine/content/SceneLoader.h"
@@ -40,6 +41,7 @@ int RunAutoplay(const Options& options)
 {
     const int races = options.races.value_or(1);
     Engine::Runtime runtime;
+    AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
     Engine::Canvas::SetScreenSize(HeadlessScreenSize);
@@ -76,13 +78,17 @@ int RunAutoplay(const Options& options)
             break;
         }
     }
+    // The end screen's stinger rings on after the race line: a recorded run keeps it.
+    for (int tail = stuck ? 0 : recording.TailFrames(); tail > 0 && !runtime.QuitRequested(); --tail) {
+        runtime.Tick(Engine::Runtime::HeadlessDelta);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
     Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
     if (stuck) {
-        return StuckExitCode;
+        return recording.Finish(StuckExitCode);
     }
-    return runtime.ExitCode();
+    return recording.Finish(runtime.ExitCode());
 }
 
 } // namespace App

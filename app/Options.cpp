@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -51,6 +52,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_option("--skill", options.skill, "How well the autopilot plays, 0 to 1 (default 0.75)")
         ->check(CLI::Range(0.0f, 1.0f))
         ->needs("--autoplay");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write the sound of a --headless or --screenshot run, mixed in simulated time, to this WAV file");
 
     try {
         cli.parse(argc, argv);
@@ -69,6 +72,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     }
     if (racesOption->count() > 0) {
         options.races = races;
+    }
+    // A window plays its sound on the device, at real time; the mix is kept only where time is simulated.
+    if (!options.audioOut.empty() && !options.headless && options.screenshot.empty()) {
+        std::cerr << "error: --audio-out needs --headless or --screenshot\n";
+        exitCode = 2;
+        return std::nullopt;
     }
     exitCode = 0;
     return options;

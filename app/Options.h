@@ -30,6 +30,8 @@ struct Options {
     std::optional<int> races;
     /// How well the autopilot plays, 0 (a beginner) to 1 (sharp).
     float skill = 0.75f;
+    /// Where a headless or screenshot run writes its mix as a WAV file; empty: no mix is kept.
+    std::string audioOut;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

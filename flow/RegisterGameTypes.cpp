@@ -3,6 +3,9 @@
 #include "engine/content/TypeRegistry.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/FBInitializer.h"
+#include "flow/audio/AudioPreferences.h"
+#include "flow/audio/GameMusic.h"
+#include "flow/audio/GameSounds.h"
 #include "flow/GameManager.h"
 #include "flow/ui/PunchScaleText.h"
 #include "flow/ui/Tutorial.h"
@@ -48,6 +51,9 @@ void RegisterTypes()
 {
     Engine::ComponentRegistry::Register<GameManager>("Game.GameManager");
     Engine::ComponentRegistry::Register<AnalyticsManager>("Game.AnalyticsManager");
+    Engine::ComponentRegistry::Register<GameSounds>("Game.GameSounds");
+    Engine::ComponentRegistry::Register<GameMusic>("Game.GameMusic");
+    Engine::ComponentRegistry::Register<AudioPreferences>("Game.AudioPreferences");
     Engine::ComponentRegistry::Register<FBInitializer>("Game.FBInitializer");
     Engine::ComponentRegistry::Register<UI::UIPanel>("UI.UIPanel");
     Engine::ComponentRegistry::Register<UI::UIMainMenu>("UI.UIMainMenu");

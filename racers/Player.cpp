@@ -187,6 +187,11 @@ void Player::Respawn()
 void Player::CurrentPlayerFail()
 {
     KillCameraTweens();
+    RaceEvent lost;
+    lost.kind = RaceEventKind::RaceLost;
+    lost.position = Position();
+    lost.lostByBreaks = true;
+    RaceEvents::Raise(lost);
     EnterState(GameState::Lose);
 }
 
@@ -223,6 +228,12 @@ void Player::FinishBonusSection()
     }
     const BotPlayer* bot = _botPlayer.Get();
     const bool ahead = !bot || Position().z >= bot->Pos().z;
+    RaceEvent end;
+    end.kind = ahead ? RaceEventKind::RaceWon : RaceEventKind::RaceLost;
+    end.position = Position();
+    end.value = _lastBonusPoint ? _lastBonusPoint->Mult : 0.0f;
+    end.count = _lastBonusPoint ? _lastBonusPoint->ID : 0;
+    RaceEvents::Raise(end);
     EnterState(ahead ? GameState::Win : GameState::Lose);
 }
 

@@ -1,5 +1,7 @@
 #include "racers/PlayerBase.h"
 
+#include "flow/RaceEvents.h"
+
 #include "core/pools/Pool.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Time.h"
@@ -187,6 +189,7 @@ void PlayerBase::ResetComponent()
     _stepsToBonusSection = 0;
     _finishedStepsToBonusSection = 0;
     _finished = false;
+    _gemsSinceBreak = 0;
     StopSlowDown();
     Nimbra::Pool* pool = _ringsPool.Get();
     if (pool) {
@@ -248,6 +251,8 @@ void PlayerBase::Restart()
 
 void PlayerBase::CollectGem()
 {
+    ++_gemsSinceBreak;
+    RaiseRaceEvent(RaceEventKind::GemTaken, Position(), 0.0f, _gemsSinceBreak);
     if (_spirel) {
         _spirel->IncreaseMaxStep(_spirelSettings->CurrentMaxStep() + _spirelSettings->MaxStepDeltaPerBonus());
     }
@@ -263,8 +268,10 @@ void PlayerBase::Stop(bool stopMovement, SpirelState spirelState)
     }
 }
 
-void PlayerBase::StopSpirel(Engine::SceneObject& /*other*/, SpirelRing& /*ring*/)
+void PlayerBase::StopSpirel(Engine::SceneObject& other, SpirelRing& ring)
 {
+    RaiseBreak(other, ring);
+    _gemsSinceBreak = 0;
     Kill(_respawnDelayTween);
     _playerState = Game::PlayerState::Standing;
     _spirelSettings->ChangeCurrentStep(_spirelSettings->MinStep());
@@ -315,6 +322,8 @@ void PlayerBase::UpdateSpirelMovement(Engine::SceneObject& /*other*/, SpirelRing
         return;
     }
     const Engine::Transform& t = GetTransform();
+    const float landedStep = _spirelSettings ? _spirelSettings->CurrentStep() : 0.0f;
+    RaiseRaceEvent(RaceEventKind::Landed, _spirel->EndPoint(), landedStep, 0);
     _spirel->UpdateMovement(false, true, Engine::Time::FixedDeltaTime(), t.Forward(), t.Up(),
                             _ringSafeSurfaceLayerMask, *this);
     PlayStepEffect();
@@ -333,6 +342,7 @@ void PlayerBase::PlayStepEffect()
 
 void PlayerBase::SlowDownMovement()
 {
+    RaiseRaceEvent(RaceEventKind::PuddleHit, Position(), 0.0f, 0);
     _slowDownRoutine = StartRoutine(SlowDownCorutine(_slowDownTime));
 }
 
@@ -384,6 +394,7 @@ void PlayerBase::OpenBonusSection(Engine::SceneObject& /*other*/, SpirelRing& /*
         return;
     }
     _finished = true;
+    RaiseRaceEvent(RaceEventKind::FinishCrossed, Position(), 0.0f, 0);
     _playerState = Game::PlayerState::AutomaticMovement;
     _spirel->ChangeStepFinishedCallback([this] { SpirelFinishStepCallback(true); });
     Stop(false, SpirelState::Moving);
@@ -436,6 +447,11 @@ void PlayerBase::MakeBonusStep()
         return;
     }
     const int i = _lastBonusPoint ? _lastBonusPoint->ID + 1 : 0;
+    // Called as each bonus step lands: the racer now stands on the platform it was aiming for.
+    if (_lastBonusPoint) {
+        RaiseRaceEvent(RaceEventKind::BonusPlatformReached, _lastBonusPoint->position, _lastBonusPoint->Mult,
+                       _lastBonusPoint->ID);
+    }
     const std::optional<BonusPlatform> p = bonus->GetBonusPointPosition(i, _playerType);
     if (!p) {
         _spirel->Stop(*this, true, SpirelState::Fixed);
@@ -464,5 +480,33 @@ void PlayerBase::FinishBonusSection()
 }
 
 void PlayerBase::MoveToStartBonusSection() {}
+
+void PlayerBase::RaiseRaceEvent(RaceEventKind kind, Engine::Vec3 position, float value, int count) const
+{
+    RaceEvent event;
+    event.kind = kind;
+    event.racer = _playerType;
+    event.position = position;
+    event.value = value;
+    event.count = count;
+    RaceEvents::Raise(event);
+}
+
+void PlayerBase::RaiseBreak(const Engine::SceneObject& other, SpirelRing& ring) const
+{
+    RaceEvent event;
+    event.kind = RaceEventKind::Broke;
+    event.racer = _playerType;
+    event.position = ring.GetTransform().Position();
+    event.hitName = other.Name();
+    event.hitLayer = other.Layer();
+    if (!_usedCheckpoints.empty()) {
+        event.count = GetCurrentCheckpoint(_levelProgress);
+        event.lastChance = _usedCheckpoints[static_cast<std::size_t>(event.count)] == 2;
+    } else {
+        event.lastChance = true;
+    }
+    RaceEvents::Raise(event);
+}
 
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "flow/ILevelProgressTracker.h"
 #include "flow/IResettable.h"
 #include "flow/PlayerType.h"
+#include "flow/RaceEvents.h"
 #include "racers/IBonusPlatforms.h"
 #include "racers/PlayerState.h"
 #include "spirel/SpirelState.h"
@@ -121,6 +122,9 @@ protected:
     /// Runs `fn` after `delay` seconds of unscaled time, never after this racer is gone.
     Engine::TweenHandle DelayedRealCall(float delay, std::function<void()> fn);
     void StopSlowDown();
+    /// Tells the race's listeners (sound, feedback, journal) what this racer just did.
+    void RaiseRaceEvent(RaceEventKind kind, Engine::Vec3 position, float value, int count) const;
+    void RaiseBreak(const Engine::SceneObject& other, SpirelRing& ring) const;
     /// Moving again after a respawn: the Spirel retakes the laid-out step.
     void Restart();
 
@@ -138,6 +142,7 @@ protected:
     Engine::LayerSet _ringSafeSurfaceLayerMask;
     float _respawnDelay = 1.2f;
     float _respawnDelay1 = 0.3f;
+    int _gemsSinceBreak = 0;
 
     std::unique_ptr<Game::Spirel> _spirel;
     std::vector<int> _usedCheckpoints;

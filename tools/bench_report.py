@@ -141,6 +141,13 @@ def build(report, notes):
     r.at_most("boot to main menu, headless", time_us(r.get("BootToMainMenu")) if r.get("BootToMainMenu") else None,
               200e3, fmt_us, "≤ 200 ms")
 
+    # The sound mixer: one 1/60 s frame of ten streams.
+    for name in ("MixTenStreamsAtMixRate", "MixTenStreamsResampled"):
+        b = r.get(name)
+        label = (b or {}).get("label", name)
+        r.at_most(f"sound mixer, ten streams, one 1/60 s frame ({label})", time_us(b) if b else None, 500,
+                  lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.5 ms (3 %)")
+
     # The renderer: instanced against separate draws where both ran.
     render = [name for name in r.runs if "Render" in name]
     instanced = [n for n in render if re.search(r"instanced", n, re.I) and not re.search(r"non|separate", n, re.I)]

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
   libssl-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -20,9 +20,9 @@ cmake --build --preset asan
 
 # The game in a window on SDL's offscreen driver leaks a few bytes inside Mesa at exit. Mesa is built
 # without frame pointers, so the leak report has no usable stack and no suppression can name the
-# library: that test runs with every check but the leak check.
-driver_leaks='SpirelRenderCommand\.WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow'
-echo "Sanitizer build: $driver_leaks runs without the leak check (a driver leak with no stack to suppress by)"
+# library: the tests that run the window run with every check but the leak check.
+driver_leaks='SpirelRenderCommand\.WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow|WindowAudioDeviceTest\.'
+echo "Sanitizer build: $driver_leaks run without the leak check (a driver leak with no stack to suppress by)"
 ctest --preset asan -E "$driver_leaks" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -R "$driver_leaks" || status=1
 

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/audio/SynthLoop.h"
+#include "engine/audio/SynthPatch.h"
 #include "engine/content/TypeRegistry.h"
 
 namespace Engine {
@@ -10,6 +12,8 @@ void RegisterAudioTypes()
 {
     ComponentRegistry::Register<SoundSource>("Engine.SoundSource");
     ComponentRegistry::Register<AudioListener>("Engine.AudioListener");
+    SettingsRegistry::Register<SynthPatch>("Engine.SynthPatch");
+    SettingsRegistry::Register<SynthLoop>("Engine.SynthLoop");
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoftwareMixer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace Engine {
 
-/// Mixes every playing voice in software on SDL's audio thread and plays the result on the default
-/// device. The game thread hands voice state over under a lock once per frame (Submit) and reads back
+/// Mixes every playing voice in software (SoftwareMixer) on SDL's audio thread and plays the result on
+/// the default device, asking for a buffer of about 10 ms so a sound is heard soon after its event. The game thread hands voice state over under a lock once per frame (Submit) and reads back
 /// positions and finished clips at the start of the next (Advance); the audio thread only ever reads
 /// clips, so no clip is freed there.
 class SdlAudioBackend final : public AudioBackend {
@@ -36,37 +37,24 @@ public:
     const std::string& DriverName() const { return _driver; }
     int DeviceRate() const { return _rate; }
     int DeviceChannels() const { return _channels; }
+    /// Frames the device asks for at a time, and the delay that adds to what is heard, in seconds.
+    int BufferFrames() const { return _bufferFrames; }
+    float BufferSeconds() const { return static_cast<float>(_bufferFrames) / static_cast<float>(_rate); }
 
 private:
-    /// The mixer's copy of one voice; guarded by _lock.
-    struct MixVoice {
-        std::uint64_t id = 0;
-        std::shared_ptr<const SoundClip> clip;
-        float gain = 1.0f;
-        bool loop = false;
-        bool playing = false;
-        bool paused = false;
-        /// Set by the mixer when a clip that does not loop ran out.
-        bool finished = false;
-        bool seen = false;
-        double position = 0.0;
-        std::uint32_t startCount = 0;
-    };
-
     SdlAudioBackend() = default;
     /// Starts SDL audio and opens the device; false (with SDL shut down again) when that fails.
     bool Start(bool driverChosen);
     static void AudioCallback(void* self, unsigned char* stream, int length);
-    /// Audio thread: fills `frames` interleaved output frames.
-    void Mix(float* out, int frames);
-    MixVoice* Find(std::uint64_t id);
 
     std::uint32_t _device = 0;
     int _rate = 48000;
     int _channels = 2;
     std::string _driver;
+    int _bufferFrames = 0;
     std::mutex _lock;
-    std::vector<MixVoice> _voices;
+    // Made once the device's format is known; guarded by _lock.
+    std::unique_ptr<SoftwareMixer> _mixer;
     std::atomic<float> _lastPeak{0.0f};
     std::atomic<std::uint64_t> _mixedBuffers{0};
 };

@@ -5,6 +5,7 @@ namespace Engine {
 void Button::OnPointerUp(Vec2 position, bool overSelf)
 {
     if (overSelf && IsInteractableNow()) {
+        _onAnyClick.Raise();
         _onClick.Raise();
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "flow/RaceEvents.h"
 #include "flow/ui/WholeNumber.h"
 #include "racers/Player.h"
 
@@ -81,6 +82,10 @@ void UIRespawnTimerPanel::StartTimer(float time)
 void UIRespawnTimerPanel::ShowDigit(int digit)
 {
     _shownDigit = digit;
+    Game::RaceEvent tick;
+    tick.kind = Game::RaceEventKind::CountdownTick;
+    tick.count = digit;
+    Game::RaceEvents::Raise(tick);
     if (Engine::Text* text = _text.Get()) {
         text->SetString(WholeNumber::Rounded(static_cast<float>(digit)));
     }
