@@ -37,6 +37,9 @@ set(GTest_DIR "${PROJECT_SOURCE_DIR}/cmake/web" CACHE PATH "" FORCE)
 # Exceptions are caught (content errors are reported, not fatal): emscripten's JavaScript-based
 # exception handling, the kind its bundled libraries are built for.
 add_compile_options(-fexceptions)
+# clang 14 finds the coroutine types in std::experimental (libc++ 13 has no <coroutine>) and says so at
+# every routine; engine/routine/Coroutine.h is where that is decided.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2)
 # Every executable but the page runs under node on the real file system: the suites, and the game's
 # headless runs.
