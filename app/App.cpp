@@ -2,7 +2,9 @@
 
 #include "app/AudioRecording.h"
 #include "app/AutoplayRun.h"
+#include "app/BootChainCheck.h"
 #include "app/DataDirectory.h"
+#include "app/ExitCode.h"
 #include "app/HeadlessReport.h"
 #include "app/ScriptedInput.h"
 #include "core/boot/ServiceInstance.h"
@@ -32,6 +34,7 @@
 #include "track/TrackContentCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -63,26 +66,72 @@ void EnableDebugDraw()
     });
 }
 
-int CheckContent()
+constexpr const char* BootScene = "InitScene";
+// The race the content check plays when --seed names none.
+constexpr std::uint32_t CheckRaceSeed = 1;
+
+/// The scene a run starts in: the boot's, unless --scene names another.
+std::string FirstScene(const Options& options) { return options.scene.empty() ? BootScene : options.scene; }
+
+/// One seeded race of the autopilot against the bot through the real boot and screens, on a store in
+/// memory so no progress is touched: "" when it ran to its end, else what went wrong.
+std::string PlayCheckRace(const Options& options)
+{
+    Options race;
+    race.autoplay = true;
+    race.headless = true;
+    race.races = 1;
+    race.seed = options.seed.value_or(CheckRaceSeed);
+    Engine::Random::Seed(*race.seed);
+    Engine::PrefsStore::SetCurrent(Engine::PrefsStore::InMemory());
+    HeadlessReport::Say("Playing one race with seed " + std::to_string(*race.seed));
+    const std::string seed = "the race with seed " + std::to_string(*race.seed);
+    int exitCode = 0;
+    try {
+        exitCode = RunAutoplay(race);
+    } catch (const std::exception& e) {
+        Engine::PrefsStore::SetCurrent(nullptr);
+        return seed + " stopped: " + Engine::ContentError::Describe(e);
+    }
+    Engine::PrefsStore::SetCurrent(nullptr);
+    if (exitCode == 0) {
+        return {};
+    }
+    return exitCode == StuckExitCode ? seed + " did not come to its end" : seed + " did not run (see above)";
+}
+
+int CheckContent(const Options& options)
 {
     std::vector<std::string> errors = Engine::CheckAllContent();
-    const std::vector<std::string> trackErrors = Game::TrackContentCheck::Run();
-    errors.insert(errors.end(), trackErrors.begin(), trackErrors.end());
+    for (const std::string& error : Game::TrackContentCheck::Run()) {
+        Engine::AddOnce(errors, error);
+    }
+    for (const std::string& error : BootChainCheck::Run(BootScene)) {
+        Engine::AddOnce(errors, error);
+    }
+    // Only whole content is played: broken files would fail the race for reasons told already.
+    if (errors.empty()) {
+        if (std::string failure = PlayCheckRace(options); !failure.empty()) {
+            errors.push_back(std::move(failure));
+        }
+    }
     for (const std::string& error : errors) {
         std::cerr << "error: " << error << '\n';
     }
     if (!errors.empty()) {
         std::cerr << errors.size() << " content problem(s) in " << Engine::Resources::ContentRoot().string() << '\n';
-        return 1;
+        return ContentErrorExitCode;
     }
     std::cout << "Content OK: " << Engine::Resources::ContentRoot().string() << '\n';
     return 0;
 }
 
-constexpr const char* BootScene = "InitScene";
-
-/// The scene a run starts in: the boot's, unless --scene names another.
-std::string FirstScene(const Options& options) { return options.scene.empty() ? BootScene : options.scene; }
+/// A content error met on the way (a scene that failed to load, logged where it failed) decides the
+/// exit code whatever else the run did.
+int WithContentFailure(int exitCode)
+{
+    return Engine::SceneLoader::Current().FirstFailure().empty() ? exitCode : ContentErrorExitCode;
+}
 
 /// Boots (or loads `firstScene`) and runs `frames` fixed 1/60 s frames; with a renderer, each frame is
 /// drawn too. The pointer is scripted: idle, or the autopilot's with --autoplay.
@@ -102,8 +151,8 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
     try {
         Engine::SceneLoader::Current().LoadScene(firstScene);
     } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return 2;
+        std::cerr << "error: " << Engine::ContentError::Describe(e) << '\n';
+        return ContentErrorExitCode;
     }
     if (firstScene == BootScene) {
         report.AfterBoot();
@@ -118,9 +167,9 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
     }
     HeadlessReport::Say(report.Summary(ran));
     if (report.SawFailure()) {
-        return recording.Finish(1);
+        return recording.Finish(ContentErrorExitCode);
     }
-    return recording.Finish(runtime.ExitCode());
+    return recording.Finish(WithContentFailure(runtime.ExitCode()));
 }
 
 int RunScreenshot(const Options& options)
@@ -129,7 +178,7 @@ int RunScreenshot(const Options& options)
     auto context = Engine::OffscreenContext::Create(ScreenshotWidth, ScreenshotHeight, &whyNot);
     if (!context) {
         std::cerr << "error: cannot render offscreen: " << whyNot << '\n';
-        return 2;
+        return FailureExitCode;
     }
     Engine::Log::Info("Rendering offscreen with " + context->Describe());
     Engine::GlesRenderer renderer(*context);
@@ -139,9 +188,14 @@ int RunScreenshot(const Options& options)
     const int exitCode = RunHeadless(options, frame, FirstScene(options), &renderer);
     // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
     const auto drawn = static_cast<int>(renderer.FramesRendered());
-    if (drawn == 0 || !Engine::WritePng(options.screenshot, context->Width(), context->Height(), context->ReadPixels())) {
-        std::cerr << "error: cannot write the screenshot to " << options.screenshot << '\n';
-        return 2;
+    if (drawn == 0) {
+        std::cerr << "error: no frame was drawn, so no screenshot is written to " << options.screenshot << '\n';
+        return exitCode != 0 ? exitCode : FailureExitCode;
+    }
+    if (std::string whyNot; !Engine::WritePng(options.screenshot, context->Width(), context->Height(),
+                                              context->ReadPixels(), &whyNot)) {
+        std::cerr << "error: cannot write the screenshot to " << options.screenshot << ": " << whyNot << '\n';
+        return FailureExitCode;
     }
     HeadlessReport::Say("Wrote frame " + std::to_string(drawn) + " (" + std::to_string(context->Width()) + "x" +
                         std::to_string(context->Height()) + ") to " + options.screenshot);
@@ -245,8 +299,8 @@ int RunWindowed(const Options& options, bool& keptRunning)
     try {
         Engine::SceneLoader::Current().LoadScene(FirstScene(options));
     } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return 2;
+        std::cerr << "error: " << Engine::ContentError::Describe(e) << '\n';
+        return ContentErrorExitCode;
     }
 
     auto finished = [game] { HeadlessReport::Say("Ran " + std::to_string(game->ran) + " frames in the window"); };
@@ -255,7 +309,7 @@ int RunWindowed(const Options& options, bool& keptRunning)
         keptRunning = true;
         return 0;
     }
-    return game->runtime.ExitCode();
+    return WithContentFailure(game->runtime.ExitCode());
 }
 
 } // namespace
@@ -279,7 +333,17 @@ int Run(const Options& options)
         }
 
         if (options.checkContent) {
-            return CheckContent();
+            return CheckContent(options);
+        }
+        // A boot that cannot reach a race is refused before it starts, as the check would refuse it.
+        if (options.scene.empty()) {
+            const std::vector<std::string> errors = BootChainCheck::Run(BootScene);
+            for (const std::string& error : errors) {
+                std::cerr << "error: " << error << '\n';
+            }
+            if (!errors.empty()) {
+                return ContentErrorExitCode;
+            }
         }
         // Progress and the analytics stand-ins' events live beside the log; the store is open before
         // the boot's preference service first reads it.
@@ -303,9 +367,12 @@ int Run(const Options& options)
         // Closed here rather than at static destruction, after the log may already be gone.
         Engine::PrefsStore::SetCurrent(nullptr);
         return exitCode;
-    } catch (const std::exception& e) {
+    } catch (const Engine::ContentError& e) {
         std::cerr << "error: " << e.what() << '\n';
-        return 2;
+        return ContentErrorExitCode;
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << Engine::ContentError::Describe(e) << '\n';
+        return FailureExitCode;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "app/AutoplayRun.h"
 
 #include "app/AudioRecording.h"
+#include "app/ExitCode.h"
 #include "app/RaceLog.h"
 #include "app/ScriptedInput.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -16,8 +18,6 @@
 
 namespace App {
 namespace {
-
-constexpr int StuckExitCode = 3;
 
 void Print(const std::string& line)
 {
@@ -48,8 +48,8 @@ int RunAutoplay(const Options& options)
     try {
         Engine::SceneLoader::Current().LoadScene(options.scene.empty() ? "InitScene" : options.scene);
     } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return 2;
+        std::cerr << "error: " << Engine::ContentError::Describe(e) << '\n';
+        return ContentErrorExitCode;
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -85,6 +85,11 @@ int RunAutoplay(const Options& options)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
     Print(Summary(finished, wins, finished - wins, stuck, simulated, wall));
+    // A scene that failed to load on the way (logged where it failed) means the content is broken,
+    // whatever else the run did.
+    if (!Engine::SceneLoader::Current().FirstFailure().empty()) {
+        return recording.Finish(ContentErrorExitCode);
+    }
     if (stuck) {
         return recording.Finish(StuckExitCode);
     }

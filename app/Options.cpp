@@ -25,8 +25,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     cli.add_flag("--check-content", options.checkContent, "Load all content, report every problem and exit");
     cli.add_flag("--debug-draw", options.debugDraw,
                  "Draw debug shapes, collider outlines and projector frustums over the frame (window, screenshot)");
+    // An empty name would otherwise read as "no screenshot" and quietly run the demo instead.
+    const CLI::Validator fileName(
+        [](const std::string& name) -> std::string { return name.empty() ? "needs a file name, got ''" : ""; }, "FILE");
     auto* screenshotOption =
-        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file");
+        cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file")
+            ->check(fileName);
     int frame = 0;
     auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
                             ->check(CLI::Range(1, 100000000))
@@ -37,7 +41,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
             const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
                 return std::isalnum(c) || c == '_' || c == '-';
             });
-            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + name + "'";
+            // The name is echoed cut short: a pasted kilobyte would bury the message.
+            const std::string shown = name.size() > 60 ? name.substr(0, 60) + "..." : name;
+            return plain ? std::string() : "a scene name holds only letters, digits, '_' and '-', got '" + shown + "'";
         },
         "NAME");
     cli.add_option("--scene", options.scene,

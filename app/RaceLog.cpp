@@ -6,7 +6,6 @@
 #include "racers/PlayerData.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace App {
 RaceLog::~RaceLog() { Unsubscribe(); }
@@ -21,8 +20,8 @@ void RaceLog::Unsubscribe()
 
 void RaceLog::FollowPlayer()
 {
-    std::vector<Game::Player*> players = Engine::FindObjectsOfType<Game::Player>();
-    Game::Player* player = players.empty() ? nullptr : players.front();
+    Engine::FindObjectsOfType(_found);
+    Game::Player* player = _found.empty() ? nullptr : _found.front();
     if (player == _player.Get()) {
         return;
     }

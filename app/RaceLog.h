@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Game {
 class Player;
@@ -52,6 +53,8 @@ private:
     double _since = 0.0;
     double _coinsAtStart = 0.0;
     Engine::Handle<Game::Player> _player;
+    /// Kept for the search every frame, so following the player allocates nothing.
+    std::vector<Game::Player*> _found;
     std::uint64_t _respawnToken = 0;
     int _respawns = 0;
     Race _race;

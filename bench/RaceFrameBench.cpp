@@ -15,18 +15,27 @@
 
 #include "app/Options.h"
 #include "app/ScriptedInput.h"
+#include "app/autopilot/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "engine/analytics/EventsJournal.h"
 #include "engine/content/Instantiate.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
+#include "track/Level.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,11 +141,30 @@ double Percentile(std::vector<double> samples, double fraction)
     return samples[at];
 }
 
-/// The game itself, booted from InitScene, with the autopilot's finger on the screen as `spirel
-/// --headless --autoplay` plays it: the human racer steered by drags, the bot planning, the HUD and the
-/// screens. Only the frames of a race are timed; the menus between races run untimed, and so does the
-/// first race (the warm-up). The autopilot stands for the player, not the game: it reads the screen
-/// before each frame, outside the timing and the allocation count, and the frame replays its touch.
+/// The stored level the autopilot's races start from: SPIREL_BENCH_LEVEL, else 19 (the first with
+/// the longest shipped track, 12 parts).
+int StoredLevel()
+{
+    const char* named = std::getenv("SPIREL_BENCH_LEVEL");
+    return named ? std::atoi(named) : 19;
+}
+
+/// Parts of the track laid now.
+std::size_t TrackParts()
+{
+    std::size_t parts = 0;
+    for (const Game::Level* level : Engine::FindObjectsOfType<Game::Level>()) {
+        parts = std::max(parts, level->GeneratedLevelParts().size());
+    }
+    return parts;
+}
+
+/// The game itself, booted from InitScene on a store that has won StoredLevel() levels, with the
+/// autopilot's finger on the screen as `spirel --headless --autoplay` plays it: the human racer
+/// steered by drags, the bot planning, the HUD and the screens. Only the frames of a race are timed;
+/// the menus between races run untimed, and so does the first race (the warm-up). The autopilot's look
+/// at the screen comes before each frame and is timed and counted with it, as it is part of every
+/// frame of an autoplay run.
 class AutoplayRace {
 public:
     AutoplayRace()
@@ -146,9 +174,16 @@ public:
         options.seed = 1;
         _input = std::make_unique<App::ScriptedInput>(options);
         _input->Backend().SetScript([this](std::uint64_t) { return _touch; });
+        // A data folder as the game has one: the journal's lines go to its file and progress to its
+        // store, so the race-end frame writes what it writes in a real run.
+        _data = std::filesystem::temp_directory_path() / ("spirel-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_data);
+        Engine::SetEventsDirectory(_data);
         _game = std::make_unique<Bench::HeadlessGame>("InitScene", 1, [this](Engine::Runtime& runtime) {
             runtime.AddSubsystem(_input->Pointer());
             Engine::Canvas::SetScreenSize(App::HeadlessScreenSize);
+            Engine::PrefsStore::SetCurrent(Engine::PrefsStore::OpenFile(_data / "prefs.sqlite3"));
+            Engine::PrefsStore::Current().SetInt("Level_d_int", StoredLevel());
         });
         for (int i = 0; i < MostFramesBetweenRaces && !Racing(); ++i) {
             Step();
@@ -160,6 +195,15 @@ public:
         _races = 0;
         _finished = 0;
     }
+    ~AutoplayRace()
+    {
+        _game.reset();
+        Engine::SetEventsDirectory({});
+        std::error_code ignored;
+        std::filesystem::remove_all(_data, ignored);
+    }
+    AutoplayRace(const AutoplayRace&) = delete;
+    AutoplayRace& operator=(const AutoplayRace&) = delete;
     bool Over() const { return !Racing() || _frames >= MostFramesOfARace; }
     /// Runs the menus untimed until the next race is under way; false if none comes.
     bool Next()
@@ -178,10 +222,11 @@ public:
         ++_races;
         return Racing();
     }
-    /// The autopilot's touch for the coming frame.
-    void Prepare() { _touch = _input->GetAutopilot()->NextSample(); }
+    /// Nothing apart: the autopilot looks inside the frame.
+    void Prepare() {}
     [[gnu::noinline]] void Frame()
     {
+        _touch = _input->GetAutopilot()->NextSample();
         _game->Frame();
         ++_frames;
     }
@@ -191,12 +236,13 @@ public:
 private:
     void Step()
     {
-        Prepare();
+        _touch = _input->GetAutopilot()->NextSample();
         _game->Frame();
     }
 
     static constexpr int MostFramesOfARace = 3 * 3600;
     static constexpr int MostFramesBetweenRaces = 1200;
+    std::filesystem::path _data;
     // Destroyed after the game, whose runtime still lists the pointer.
     std::unique_ptr<App::ScriptedInput> _input;
     Engine::PointerSample _touch;
@@ -210,6 +256,8 @@ struct FrameKind {
     std::size_t frames = 0;
     std::size_t allocations = 0;
     std::size_t allocating = 0;
+    /// The most the heap in use rose over one frame of this kind.
+    std::size_t mostGrowth = 0;
 };
 
 template <class RaceKind>
@@ -224,6 +272,11 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
     std::array<FrameKind, 3> kinds{};
     using Clock = std::chrono::steady_clock;
     const bool trace = std::getenv("SPIREL_BENCH_TRACE_ALLOCS") != nullptr;
+    // The platform's physics steps in the timed frames, and the simulation library's step inside them.
+    double stepSeconds = 0.0;
+    double simulationSeconds = 0.0;
+    std::uint64_t steps = 0;
+    std::size_t parts = 0;
     for (auto _ : state) {
         if (race.Over()) {
             state.PauseTiming();
@@ -235,13 +288,23 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
             }
         }
         race.Prepare();
+        parts = std::max(parts, TrackParts());
+        Engine::PhysicsWorld& physics = Engine::PhysicsWorld::Current();
+        physics.MeasureSteps(true);
         const std::uint64_t instancesBefore = Engine::InstancesMade();
+        const std::size_t heapBefore = Bench::HeapInUse();
         const std::size_t before = Bench::Allocations();
         Bench::TraceAllocations(trace);
         const auto start = Clock::now();
         race.Frame();
         const auto end = Clock::now();
         Bench::TraceAllocations(false);
+        const std::size_t heapAfter = Bench::HeapInUse();
+        const Engine::PhysicsWorld::StepTiming timing = physics.Timing();
+        physics.MeasureSteps(false);
+        stepSeconds += timing.stepSeconds;
+        simulationSeconds += timing.simulationSeconds;
+        steps += timing.steps;
         // Manual time: the autopilot's look at the screen before the frame is not the game's.
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         const std::size_t made = Bench::Allocations() - before;
@@ -252,6 +315,7 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
         ++kind.frames;
         kind.allocations += made;
         kind.allocating += made ? 1 : 0;
+        kind.mostGrowth = std::max(kind.mostGrowth, heapAfter > heapBefore ? heapAfter - heapBefore : 0);
         if (frameMicros.size() < frameMicros.capacity()) {
             frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
@@ -273,9 +337,15 @@ void MeasureFrames(benchmark::State& state, RaceKind& race, const std::string& l
         state.counters[std::string(names[k]) + "_alloc_frames_pct"] =
             100.0 * static_cast<double>(kinds[k].allocating) / std::max(1.0, n);
     }
+    state.counters["ending_heap_growth_bytes"] = static_cast<double>(kinds[2].mostGrowth);
+    state.counters["running_heap_growth_bytes"] = static_cast<double>(kinds[0].mostGrowth);
+    const double perStep = 1e6 / std::max<double>(1.0, static_cast<double>(steps));
+    state.counters["physics_step_us"] = stepSeconds * perStep;
+    state.counters["bullet_step_us"] = simulationSeconds * perStep;
+    state.counters["parts"] = static_cast<double>(parts);
     state.counters["races"] = race.Races();
     state.counters["races_finished"] = race.Finished();
-    state.SetLabel(label);
+    state.SetLabel(parts > 0 ? label + ", " + std::to_string(parts) + " parts" : label);
     // The benchmark runs this function more than once; the sites add up over all runs.
     static const bool printAtExit = trace && std::atexit([] { Bench::PrintAllocationSites(stderr, 2048); }) == 0;
     (void)printAtExit;

@@ -13,6 +13,7 @@
 #include "spirel/SpirelSettings.h"
 #include "track/Wall.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {
@@ -48,7 +49,8 @@ void BotPlayer::Fields(Engine::FieldVisitor& v)
     v.Field("_player", _player);
     v.Field("_sphereOverlapRadius", _sphereOverlapRadius);
     v.Field("_dangerousLayers", _dangerousLayers);
-    v.Field("_raycastStep", _raycastStep);
+    // The step candidates are searched _raycastStep apart over the step range: bounded both ways.
+    v.Field("_raycastStep", _raycastStep, Engine::FieldLimit{0.01, 10});
     v.Field("_heightDiffToCheckStep", _heightDiffToCheckStep);
     v.Field("_maxDistToPlayer", _maxDistToPlayer);
     v.Field("_minDistToPlayer", _minDistToPlayer);
@@ -152,13 +154,20 @@ float BotPlayer::ChangeNextStepSize()
                 : StartComputingsNextStepFromMax(_sphereOverlapRadius);
 }
 
+float BotPlayer::SearchedMaxStep() const
+{
+    // The longest step grows with each bonus and may be set far out: the search stays within the
+    // step range, so it ends after (range / _raycastStep) candidates at most.
+    return std::min(_spirelSettings->CurrentMaxStep(), SpirelSettings::StepLimit);
+}
+
 float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
 {
     if (!_spirel) {
         return 0.0f;
     }
     const float minStep = _spirelSettings->MinStep();
-    const float maxStep = _spirelSettings->CurrentMaxStep();
+    const float maxStep = SearchedMaxStep();
     const Engine::Vec3 front = _spirel->EndPoint();
     const Engine::Vec3 rear = _spirel->StartPoint();
     const Engine::Vec3 target = AimPoint();
@@ -222,7 +231,7 @@ float BotPlayer::StartComputingsNextStepFromMin(float overlapRadius)
         return 0.0f;
     }
     const float minStep = _spirelSettings->MinStep();
-    const float maxStep = _spirelSettings->CurrentMaxStep();
+    const float maxStep = SearchedMaxStep();
     const Engine::Vec3 front = _spirel->EndPoint();
     const Engine::Vec3 target = AimPoint();
     float a = minStep + _raycastStep;

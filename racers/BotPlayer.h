@@ -34,6 +34,8 @@ public:
     float ChangeNextStepSize();
     /// Searches from the longest step down; applies and returns the result.
     float StartComputingsNextStepFromMax(float overlapRadius);
+    /// The longest step the search tries.
+    float SearchedMaxStep() const;
     /// Searches from the shortest step up (a wall stands at the current aim); applies and returns it.
     float StartComputingsNextStepFromMin(float overlapRadius);
     /// 0: level enough or a clear rise; 1: a riser blocks the way up; 2: a drop.

@@ -17,12 +17,17 @@
 #include "track/BonusPoint.h"
 #include "track/BonusSection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace Game {
 
 namespace {
+
+// The shortest step and the most steps of the walk from the finish to the first bonus platform.
+constexpr float RunOutStep = 0.1f;
+constexpr float MaxRunOutSteps = 1000.0f;
 
 bool InState(GameState state)
 {
@@ -415,9 +420,11 @@ void PlayerBase::SpirelFinishStepCallback(bool changeStep)
         if (!z0) {
             return;
         }
-        const float m = _spirelSettings->MinStep();
+        // A shortest step of 0 would count no steps at all (x / 0, then a cast of infinity): the walk
+        // to the platforms is made in steps of at least RunOutStep, and of no more than MaxRunOutSteps.
+        const float m = std::max(_spirelSettings->MinStep(), RunOutStep);
         const float e = _spirel->EndPoint().z;
-        const float a = (*z0 - m - e) / m;
+        const float a = std::clamp((*z0 - m - e) / m, -MaxRunOutSteps, MaxRunOutSteps);
         _stepsToBonusSection = static_cast<int>(std::trunc(a));
         const float f = std::fmod(a, 1.0f);
         float s = m;

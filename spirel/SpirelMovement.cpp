@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "spirel/SpirelSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -111,7 +112,8 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
         _endPoint = _keyPoints[3];
         _endPoint.z = _keyPoints[3].z + settings.CurrentStep();
         _movedPoint = SampleParabola(_keyPoints[0], _endPoint, ArcHeightMult * settings.CurrentMaxHeight(), _time);
-        _time += settings.DeltaTimeAnimation();
+        // A flight ends within MaxFlightFrames, whatever the curve says.
+        _time += std::max(settings.DeltaTimeAnimation(), 1.0f / MaxFlightFrames);
         co_await Engine::EndOfFrame();
     }
 
@@ -119,7 +121,11 @@ Engine::FrameRoutine SpirelMovement::UpdateMovedPoint(float deltaTimeMoving, Spi
     const float fallFloor = _endPoint.y - FallDepth;
     _movedPoint.z = _endPoint.z;
     while (_movedPoint.y >= fallFloor) {
-        _movedPoint.y -= deltaTimeMoving * settings.StepMovingDownPerRing() * static_cast<float>(settings.PointsCount());
+        // Without rings or fall speed the end would hang in the air: it falls FallDepth within
+        // MaxFlightFrames at the least.
+        _movedPoint.y -= std::max(deltaTimeMoving * settings.StepMovingDownPerRing() *
+                                      static_cast<float>(settings.PointsCount()),
+                                  FallDepth / MaxFlightFrames);
         co_await Engine::EndOfFrame();
     }
 

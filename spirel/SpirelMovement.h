@@ -30,6 +30,8 @@ public:
     static constexpr float LandingSearchDistance = 10.0f;
     /// How far below the flip target's height a missed landing falls before the routine gives up.
     static constexpr float FallDepth = 10.0f;
+    /// The most frames a flight's arc, and then its fall, may take (ten seconds each at 60 frames).
+    static constexpr float MaxFlightFrames = 600.0f;
     /// The arc's peak over the straight line, in units of the settings' CurrentMaxHeight.
     static constexpr float ArcHeightMult = 1.8f;
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/FieldVisitor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {
@@ -23,11 +24,15 @@ float ClampLowFirst(float value, float low, float high)
 
 } // namespace
 
-float SpirelSettings::MinStep() const { return ClampLowFirst(_minStep, 0.0f, 100.0f); }
-float SpirelSettings::MaxStep() const { return ClampLowFirst(_maxStep, 0.0f, 100.0f); }
+float SpirelSettings::MinStep() const { return ClampLowFirst(_minStep, 0.0f, StepLimit); }
+float SpirelSettings::MaxStep() const { return ClampLowFirst(_maxStep, 0.0f, StepLimit); }
 float SpirelSettings::FillPercentage() const { return ClampLowFirst(_fillPercentage, 0.0f, 100.0f); }
 float SpirelSettings::DeltaTimeAnimation() const { return ClampLowFirst(_currentDeltaTimeAnimation, 0.0f, 100.0f); }
-int SpirelSettings::PointsCount() const { return static_cast<int>(_pointsCount); }
+// Each ring is a pooled body: the longest step at the most rings per unit the editor allows.
+int SpirelSettings::PointsCount() const
+{
+    return static_cast<int>(std::clamp(_pointsCount, 0.0f, static_cast<float>(MaxRings)));
+}
 float SpirelSettings::CurrentMaxHeight() const { return _pointsCount * _heightMultPerRing; }
 float SpirelSettings::CurrentStepMovingDown() const { return _stepMovingDownPerRing * _pointsCount; }
 
@@ -71,8 +76,10 @@ void SpirelSettings::ChangeDeltaTimeAnimationMult(float val) { _currentDeltaTime
 void SpirelSettings::Fields(Engine::FieldVisitor& v)
 {
     SettingsAsset::Fields(v);
-    v.Field("_minStep", _minStep);
-    v.Field("_maxStep", _maxStep);
+    // The step logic reads these raw (see ClampLowFirst), so past the editor's range they are bounded
+    // hard: a step of a kilometre already leaves the track, and far beyond it float sums stop moving.
+    v.Field("_minStep", _minStep, Engine::FieldLimit{-RawStepLimit, RawStepLimit});
+    v.Field("_maxStep", _maxStep, Engine::FieldLimit{-RawStepLimit, RawStepLimit});
     // The editor keeps these in range; a hand-edited file past them would ask for a curve overrun or
     // hundreds of thousands of rings, so the loader brings them back with a warning.
     v.Field("_fillPercentage", _fillPercentage, Engine::FieldRange{0.0f, 1.0f});
@@ -81,7 +88,7 @@ void SpirelSettings::Fields(Engine::FieldVisitor& v)
     v.Field("_stepMovingDownPerRing", _stepMovingDownPerRing);
     v.Field("_heightMultPerRing", _heightMultPerRing);
     v.Field("_ringRadius", _ringRadius);
-    v.Field("_maxStepDeltaPerBonus", _maxStepDeltaPerBonus);
+    v.Field("_maxStepDeltaPerBonus", _maxStepDeltaPerBonus, Engine::FieldLimit{-100, 100});
 }
 
 } // namespace Game

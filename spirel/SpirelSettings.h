@@ -10,6 +10,13 @@ namespace Game {
 /// units along +z. The running values mean something only after ResetSpirelSettings.
 class SpirelSettings : public Engine::SettingsAsset {
 public:
+    /// The step range the properties clamp to.
+    static constexpr float StepLimit = 100.0f;
+    /// The bound content may set the raw steps within.
+    static constexpr double RawStepLimit = 1000.0;
+    /// The most rings a Spirel is made of.
+    static constexpr int MaxRings = 10000;
+
     /// Shortest step, clamped to 0..100 on reading; resets, falls and respawns return to it.
     float MinStep() const;
     /// Maximum step at the start of a race, clamped to 0..100.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads Google Benchmark JSON files (one per suite) and prints each figure beside its budget.
 
-Usage: bench_report.py RESULT.json... [--autoplay-summary FILE] [--note "figure=text"]... [--markdown] [--strict]
+Usage: bench_report.py RESULT.json... [--autoplay-summary FILE] [--long-track FILE] [--note "figure=text"]...
+                       [--markdown] [--strict]
 
 Each row: figure, measured, budget, verdict. Where two sides of a comparison ran in the same suite
 (the platform and a bare Bullet world, instanced and separate draws) the row shows both and their
@@ -97,15 +98,21 @@ def build(report, notes):
     r.at_most("physics step: heap allocations per step (platform)", r.counter("PlatformStep", "allocs/step"),
               0, lambda v: f"{v:.2f}", "0")
 
-    # The race frame: the game with the autopilot's finger, and the two-bot test race.
+    # The race frame: the game with the autopilot's finger (its look at the screen timed with the frame),
+    # and the two-bot test race.
+    budgets = {"RaceFrameAutoplay": (60, 150), "RaceFrame": (250, None)}
     for name in ("RaceFrameAutoplay", "RaceFrame"):
         b = r.get(name)
         if b is None:
             continue
         scene = b.get("label", name)
         median = r.counter(name, "median_us")
-        r.at_most(f"race frame, headless, median ({scene})", median, 250,
-                  lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)", "≤ 0.25 ms (2 %)")
+        median_budget, p99_budget = budgets[name]
+        r.at_most(f"race frame, headless, median ({scene})", median, median_budget,
+                  lambda v: f"{fmt_us(v)} ({100 * v / FRAME_60FPS_US:.2f} % of 16.67 ms)",
+                  f"≤ {median_budget} µs ({100 * median_budget / FRAME_60FPS_US:.2f} %)")
+        if p99_budget is not None:
+            r.at_most(f"  99th percentile ({scene})", r.counter(name, "p99_us"), p99_budget, fmt_us, f"≤ {p99_budget} µs")
         r.info(f"  mean / 90th / 99th percentile / slowest ({scene})",
                f"{fmt_us(time_us(b))} / {fmt_us(r.counter(name, 'p90_us'))} / {fmt_us(r.counter(name, 'p99_us') or 0)}"
                f" / {fmt_us(r.counter(name, 'max_us') or 0)}")
@@ -122,6 +129,15 @@ def build(report, notes):
             r.info(f"    in {what} ({scene})",
                    f"{fmt_small(per)} per frame (allocating in {fmt_small(r.counter(name, f'{kind}_alloc_frames_pct'))} "
                    f"% of them; {fmt_small(r.counter(name, f'{kind}_frames_pct'))} % of frames)")
+        growth = r.counter(name, "ending_heap_growth_bytes")
+        if growth is not None and r.counter(name, "ending_frames_pct"):
+            r.at_most(f"  heap growth in the frame that ends the race, most in one ({scene})", growth, 0,
+                      lambda v: f"{v:.0f} B", "0 B")
+        platform, bullet = r.counter(name, "physics_step_us"), r.counter(name, "bullet_step_us")
+        if platform and bullet:
+            ratio = platform / bullet
+            r.row(f"  physics step in the race: platform / Bullet's own step inside it ({scene})",
+                  f"{fmt_us(platform)} / {fmt_us(bullet)} = {ratio:.2f}×", "≤ 1.25×", "ok" if ratio <= 1.25 else "OVER")
     if not r.get("RaceFrame") and not r.get("RaceFrameAutoplay"):
         r.row("race frame, headless, median", "not run", "≤ 0.25 ms (2 %)", "—")
 
@@ -188,20 +204,39 @@ def build(report, notes):
         r.info(figure, text)
 
 
+def long_track(report, path):
+    """The autopilot's race frame on a 48-part track against the same frame on the shipped 12 parts."""
+    figure = "race frame median, 48 parts / 12 parts (Game, autopilot)"
+    short = report.counter("RaceFrameAutoplay", "median_us")
+    long = None
+    if path:
+        runs = load([path])
+        b = runs.get("RaceFrameAutoplay")
+        long = float(b["median_us"]) if b and "median_us" in b else None
+    if short is None or long is None:
+        report.row(figure, "not run", "≤ 1.5×", "—")
+        return
+    ratio = long / short
+    report.row(figure, f"{fmt_us(long)} / {fmt_us(short)} = {ratio:.2f}×", "≤ 1.5×", "ok" if ratio <= 1.5 else "OVER")
+
+
 def autoplay(report, path):
     """The autopilot's races: simulated seconds per wall-clock second, from its summary line."""
-    figure = "simulation speed, autoplay races (sim s per wall s)"
+    figure = "simulation speed, autoplay races from stored level 19 (sim s per wall s)"
+    budget = 400
     if not path:
-        report.row(figure, "not run: spirel has no --autoplay", "—", "—")
+        report.row(figure, "not run: spirel has no --autoplay", f"≥ {budget}×", "—")
         return
     try:
         with open(path) as f:
             summary = json.loads(f.read().strip().splitlines()[-1])
-        report.info(f"{figure}, {summary['races']} races",
-                    f"{summary['simulated_per_wall_second']:.1f} ({summary['simulated_seconds']:.1f} s in "
-                    f"{summary['wall_seconds']:.2f} s, {summary['wins']} won, stuck: {str(summary['stuck']).lower()})")
+        speed = summary["simulated_per_wall_second"]
+        report.row(f"{figure}, {summary['races']} races",
+                   f"{speed:.1f}× ({summary['simulated_seconds']:.1f} s in "
+                   f"{summary['wall_seconds']:.2f} s, {summary['wins']} won, stuck: {str(summary['stuck']).lower()})",
+                   f"≥ {budget}×", "ok" if speed >= budget and not summary["stuck"] else "OVER")
     except (OSError, ValueError, KeyError, IndexError) as e:
-        report.row(figure, f"no summary line ({e.__class__.__name__})", "—", "—")
+        report.row(figure, f"no summary line ({e.__class__.__name__})", f"≥ {budget}×", "—")
 
 
 def main():
@@ -209,11 +244,13 @@ def main():
     parser.add_argument("results", nargs="*")
     parser.add_argument("--note", action="append", default=[], help="extra row, 'figure=measured'")
     parser.add_argument("--autoplay-summary", help="the summary line of spirel --headless --autoplay --races N")
+    parser.add_argument("--long-track", help="RaceFrameBench JSON of the autopilot's race on a 48-part track")
     parser.add_argument("--markdown", action="store_true", help="a Markdown table")
     parser.add_argument("--strict", action="store_true", help="exit 1 when a figure is over its budget")
     args = parser.parse_args()
     report = Report(load(args.results))
     build(report, args.note)
+    long_track(report, args.long_track)
     autoplay(report, args.autoplay_summary)
     header = ("figure", "measured", "budget", "verdict")
     if args.markdown:

@@ -22,9 +22,10 @@ void BonusSection::Fields(Engine::FieldVisitor& v)
     v.Field("_bonusPointsPool", _bonusPointsPool);
     v.Field("_gradient", _gradient);
     v.Field("_xPos", _xPos);
-    v.Field("_distBetweenPoints", _distBetweenPoints);
-    v.Field("_maxMult", _maxMult);
-    v.Field("_bonusValues", _bonusValues);
+    // The run-out: _maxMult platforms _distBetweenPoints apart per lane, walked one step each.
+    v.Field("_distBetweenPoints", _distBetweenPoints, Engine::FieldLimit{0, 100});
+    v.Field("_maxMult", _maxMult, Engine::FieldLimit{0, MaxPlatforms});
+    v.Field("_bonusValues", _bonusValues, static_cast<std::size_t>(MaxPlatforms) + 1);
     v.Field("_bonusesProgressBar", _bonusesProgressBar);
     v.Field("_bonusesTextTransforms", _bonusesTextTransforms);
     v.Field("_bonusProgressFillDuration", _bonusProgressFillDuration);

@@ -23,6 +23,8 @@ class BonusProgressBar;
 /// may reach.
 class BonusSection : public Engine::Component, public IBonusSectionTracker, public ICollectedItemsPicker {
 public:
+    /// The most bonus platforms per lane: each is walked one step at the end of every race.
+    static constexpr int MaxPlatforms = 50;
     /// Clears the bar and lays _maxMult platforms on each lane, from 1 past the section along +z.
     void GenerateBonusPoints();
 

@@ -12,7 +12,7 @@ void EnvironmentGenerator::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
     v.Field("_poolsEnv", _poolsEnv);
-    v.Field("_additiveLength", _additiveLength);
+    v.Field("_additiveLength", _additiveLength, Engine::FieldLimit{-1000, 1000});
 }
 
 void EnvironmentGenerator::Generate(float length)
@@ -27,6 +27,8 @@ void EnvironmentGenerator::Generate(float length)
     Nimbra::Pool* pool = _currentUsedPool.Get();
     float z = GetTransform().Position().z;
     float covered = 0.0f;
+    // However short the chunks, a strip takes no more than this many (each is a pooled copy).
+    int laid = 0;
     const float limit = _additiveLength + length;
     if (!pool || limit < 0.0f) {
         return;
@@ -46,7 +48,7 @@ void EnvironmentGenerator::Generate(float length)
         t.SetPosition({at.x, at.y, z});
         z += d;
         covered += d;
-    } while (covered <= limit);
+    } while (covered <= limit && ++laid < MaxChunksPerStrip);
 }
 
 } // namespace Game

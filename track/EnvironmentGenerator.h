@@ -15,6 +15,9 @@ namespace Game {
 /// once per generated level.
 class EnvironmentGenerator : public Engine::Component {
 public:
+    /// The most scenery chunks one strip lays, however short they are.
+    static constexpr int MaxChunksPerStrip = 1000;
+
     /// Takes the previous level's chunks back, then lays chunks until they cover the level's length
     /// plus _additiveLength (the last one may reach past it).
     void Generate(float length);

@@ -18,6 +18,9 @@
 #include "track/LevelPart.h"
 #include "track/ObstaclesSpawnPoint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Game {
@@ -41,14 +44,17 @@ void Level::Fields(Engine::FieldVisitor& v)
     v.Field("_botBase", _botBase);
     v.Field("_startPoint", _startPoint);
     v.Field("_endPoint", _endPoint);
-    v.Field("_levelParts", _levelParts);
-    v.Field("_levelProgressionCurve", _levelProgressionCurve);
+    v.Field("_levelParts", _levelParts, MaxCatalogueParts);
+    // Parts per race by stored level. Below zero is the track check's to tell (it reads the curve level
+    // by level); past MaxPartsPerLevel no race would end in time.
+    v.Field("_levelProgressionCurve", _levelProgressionCurve,
+            Engine::FieldLimit{-std::numeric_limits<float>::max(), static_cast<double>(MaxPartsPerLevel)});
     v.Field("_wallsPool", _wallsPool);
     v.Field("_puddlesPool", _puddlesPool);
     v.Field("_gemsPool", _gemsPool);
     v.Field("_environmentGenerator", _environmentGenerator);
-    v.Field("_finishBlockSize", _finishBlockSize);
-    v.Field("_levelChangeTheme", _levelChangeTheme);
+    v.Field("_finishBlockSize", _finishBlockSize, Engine::FieldLimit{-1000, 1000});
+    v.Field("_levelChangeTheme", _levelChangeTheme, Engine::FieldLimit{0, 100000});
     v.Field("_bonusSection", _bonusSection);
 }
 
@@ -198,7 +204,10 @@ void Level::GenerateLevel()
     if (_itemsGenerator) {
         _itemsGenerator->ResetAll();
     }
-    const int n = static_cast<int>(_levelProgressionCurve.Evaluate(static_cast<float>(PlayerData::Level())));
+    // The content check holds the curve within 0..MaxPartsPerLevel at every level it reads; a stored
+    // level past its keys is brought within too, before the cast (a float past int has no int value).
+    const float asked = _levelProgressionCurve.Evaluate(static_cast<float>(PlayerData::Level()));
+    const int n = std::isfinite(asked) ? static_cast<int>(std::clamp(asked, 0.0f, static_cast<float>(MaxPartsPerLevel))) : 0;
 
     for (const auto& handle : _generatedLevelParts) {
         if (LevelPart* part = handle.Get()) {

@@ -40,6 +40,12 @@ class Level : public Engine::Component,
               public IFailChecker,
               public ICollectedItemsPicker {
 public:
+    /// The most parts one race lays after the first: some fifty thousand objects, still within a
+    /// phone's memory (a race of them is long; the content check's race must end in its time bound).
+    static constexpr int MaxPartsPerLevel = 1000;
+    /// The most templates the catalogue names.
+    static constexpr std::size_t MaxCatalogueParts = 256;
+
     Level();
     ~Level() override;
 

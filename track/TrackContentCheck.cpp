@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -26,12 +25,12 @@
 namespace Game {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Stored levels past the curve's last key where it is read too: it holds its end value there.
 constexpr int LevelsPastLastKey = 1;
 // A curve with keys this far out is not read level by level to the end.
 constexpr int HighestCheckedLevel = 1000;
+// Chunks shorter than this would need hundreds to cover one race's strip.
+constexpr float MinChunkLength = 1.0f;
 
 /// A number as a person writes it: 0.2, -3, 12.5.
 std::string Number(float value)
@@ -194,7 +193,7 @@ private:
             }
             const std::vector<std::string> types = part->RootComponentTypes();
             if (std::find(types.begin(), types.end(), "Game.LevelPart") == types.end()) {
-                Fail(site, field, "\"" + item.AsString() + "\" has no Game.LevelPart on its root object");
+                Fail(site, field, Engine::ContentError::Quoted(item.AsString()) + " has no Game.LevelPart on its root object");
                 continue;
             }
             easy += Level::TemplateComplexity(*part) == Complexity::Easy;
@@ -331,10 +330,10 @@ private:
             }
             if (const EnvironmentChunk* environmentChunk = object.GetComponent<EnvironmentChunk>()) {
                 const float length = environmentChunk->Position_B().z - environmentChunk->Position_A().z;
-                if (length <= 0.0f) {
+                if (length < MinChunkLength) {
                     Fail(chunk, "_point_B",
-                         "lies " + Number(length) + " along the track from _point_A; a chunk needs a "
-                         "positive length");
+                         "lies " + Number(length) + " along the track from _point_A; a chunk needs a length of " +
+                             Number(MinChunkLength) + " at least");
                 }
             }
         });
@@ -357,20 +356,13 @@ private:
 
 std::vector<std::string> ContentFiles()
 {
-    const fs::path root = Engine::Resources::ContentRoot();
+    // Entries that cannot be read are the loader's check to report.
     std::vector<std::string> files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") {
-            continue;
-        }
-        std::string file = it->path().lexically_relative(root).generic_string();
+    for (std::string& file : Engine::Resources::ListFiles("").files) {
         if (file.rfind("scenes/", 0) == 0 || file.rfind("templates/", 0) == 0) {
             files.push_back(std::move(file));
         }
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 

@@ -9,32 +9,37 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace App {
 namespace {
 
 /// A screen's button that moves the game on, by what it says; other buttons are pressed only alone.
-bool SaysGoOn(std::string label)
+bool SaysGoOn(std::string_view label)
 {
-    std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
-    constexpr std::array words = {"start", "play", "next", "continue", "restart", "retry", "again", "tap"};
-    return std::any_of(words.begin(), words.end(), [&](const char* w) { return label.find(w) != std::string::npos; });
+    constexpr std::array<std::string_view, 8> words = {"start", "play", "next", "continue", "restart", "retry", "again", "tap"};
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
+        return std::search(label.begin(), label.end(), w.begin(), w.end(), sameLetter) != label.end();
+    });
 }
 
 /// Where the finger rests on the screen during a race, and how far it may drag before it grips anew:
 /// fractions of the screen height.
 /// The button a player would press: one that says to go on, else a lone button that says nothing.
-std::optional<ScreenReader::VisibleButton> ChooseButton(const std::vector<ScreenReader::VisibleButton>& buttons)
+const ScreenReader::VisibleButton* ChooseButton(const std::vector<ScreenReader::VisibleButton>& buttons)
 {
     for (const auto& button : buttons) {
         if (SaysGoOn(button.label)) {
-            return button;
+            return &button;
         }
     }
     if (buttons.size() == 1 && buttons.front().label.empty()) {
-        return buttons.front();
+        return &buttons.front();
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 constexpr float GripHeight = 0.45f;
@@ -53,7 +58,7 @@ int Autopilot::Jitter(int frames)
     return frames + _random.Range(0, std::max(1, frames / 2) + 1);
 }
 
-void Autopilot::PlayScreens(const std::optional<ScreenReader::VisibleButton>& button)
+void Autopilot::PlayScreens(const ScreenReader::VisibleButton* button)
 {
     if (_holding > 0) {
         if (--_holding == 0) {
@@ -121,7 +126,8 @@ void Autopilot::Race()
 Engine::PointerSample Autopilot::NextSample()
 {
     // A screen with a button to press comes first; the finger leaves the track for it.
-    const auto button = ChooseButton(ScreenReader::PressableButtons());
+    ScreenReader::PressableButtons(_buttons);
+    const ScreenReader::VisibleButton* button = ChooseButton(_buttons);
     if (_holding > 0 || _settling > 0 || button) {
         if (_racing) {
             _racing = false;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace App {
 
@@ -30,10 +31,12 @@ public:
     const RaceSteering& Steering() const { return _steering; }
 
 private:
-    void PlayScreens(const std::optional<ScreenReader::VisibleButton>& button);
+    void PlayScreens(const ScreenReader::VisibleButton* button);
     void Race();
     int Jitter(int frames);
 
+    /// What the last look at the screen showed; kept so a look allocates nothing.
+    std::vector<ScreenReader::VisibleButton> _buttons;
     Engine::RandomStream _random;
     AutopilotSkill _skill;
     RaceSteering _steering;

@@ -205,7 +205,7 @@ float RaceSteering::Frame(Engine::Vec3 marker)
     _seen.push_back(marker.z);
     const std::size_t keep = static_cast<std::size_t>(_skill.reactionFrames) + 3;
     while (_seen.size() > keep) {
-        _seen.pop_front();
+        _seen.erase(_seen.begin());
     }
     if (_seen.size() < 3) {
         return 0.0f;

@@ -6,8 +6,8 @@
 #include "engine/core/RandomStream.h"
 #include "engine/math/Vec3.h"
 
-#include <deque>
 #include <optional>
+#include <vector>
 
 namespace App {
 
@@ -45,7 +45,9 @@ private:
     Engine::RandomStream* _random;
     TrackReader _track;
 
-    std::deque<float> _seen;
+    /// The marker's last positions, oldest first; a vector keeps its room, where a deque would take and
+    /// give back blocks as it slides.
+    std::vector<float> _seen;
     /// Learnt from the marker's glides: how much of its way it keeps going each frame.
     float _glideRatio = 0.0f;
     bool _gliding = false;

@@ -1,6 +1,7 @@
 #include "app/autopilot/ScreenReader.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SnapshotList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,21 +16,22 @@ namespace {
 /// Below this a faded screen no longer reads as there.
 constexpr float VisibleAlpha = 0.5f;
 
-std::string LabelOf(Engine::SceneObject& object)
+/// The first text showing on the object or under it, depth first; null when there is none.
+const std::string* LabelOf(const Engine::SceneObject& object)
 {
-    for (const Engine::Text* text : object.GetComponents<Engine::Text>()) {
-        if (text->IsActiveAndEnabled() && !text->String().empty()) {
-            return text->String();
+    for (const auto& component : object.Components()) {
+        const auto* text = dynamic_cast<const Engine::Text*>(component.get());
+        if (text && text->IsActiveAndEnabled() && !text->String().empty()) {
+            return &text->String();
         }
     }
-    Engine::Transform& transform = object.GetTransform();
+    const Engine::Transform& transform = object.GetTransform();
     for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-        std::string label = LabelOf(transform.GetChild(i).GetSceneObject());
-        if (!label.empty()) {
+        if (const std::string* label = LabelOf(transform.GetChild(i).GetSceneObject())) {
             return label;
         }
     }
-    return {};
+    return nullptr;
 }
 
 } // namespace
@@ -37,7 +39,16 @@ std::string LabelOf(Engine::SceneObject& object)
 std::vector<ScreenReader::VisibleButton> ScreenReader::PressableButtons()
 {
     std::vector<VisibleButton> out;
-    for (Engine::Button* button : Engine::FindObjectsOfType<Engine::Button>()) {
+    PressableButtons(out);
+    return out;
+}
+
+void ScreenReader::PressableButtons(std::vector<VisibleButton>& out)
+{
+    std::size_t count = 0;
+    const Engine::SnapshotList<Engine::Button*> buttons(
+        [](std::vector<Engine::Button*>& list) { Engine::FindObjectsOfType(list); });
+    for (Engine::Button* button : buttons) {
         if (!button->IsActiveAndEnabled() || !button->IsInteractableNow()) {
             continue;
         }
@@ -54,9 +65,20 @@ std::vector<ScreenReader::VisibleButton> ScreenReader::PressableButtons()
         if (Engine::UIEventSystem::RaycastControl(center) != button) {
             continue;
         }
-        out.push_back({center, LabelOf(object)});
+        if (count == out.size()) {
+            out.emplace_back();
+        }
+        VisibleButton& seen = out[count++];
+        seen.center = center;
+        const std::string* label = LabelOf(object);
+        if (label) {
+            seen.label.assign(*label);
+        } else {
+            seen.label.clear();
+        }
     }
-    return out;
+    // The list keeps its room for the next look.
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
 }
 
 Engine::Vec2 ScreenReader::FreeSpot(Engine::Vec2 preferred)

@@ -22,6 +22,9 @@ public:
 
     /// Every button that is visible (its groups' alpha at least half), usable, and topmost at its centre.
     static std::vector<VisibleButton> PressableButtons();
+    /// The same into `out`, whose entries and labels are reused: a look every frame allocates nothing
+    /// once the list has grown.
+    static void PressableButtons(std::vector<VisibleButton>& out);
     /// The first point of a few candidates around `preferred` that no control would catch; `preferred`
     /// itself when every candidate is covered.
     static Engine::Vec2 FreeSpot(Engine::Vec2 preferred);

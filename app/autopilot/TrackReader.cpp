@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Projector.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SnapshotList.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ bool LooksLikeGem(const Engine::SceneObject& object)
 
 std::optional<Engine::Vec3> TrackReader::Marker()
 {
-    for (Engine::Projector* projector : Engine::FindObjectsOfType<Engine::Projector>()) {
+    const Engine::SnapshotList<Engine::Projector*> projectors(
+        [](std::vector<Engine::Projector*>& list) { Engine::FindObjectsOfType(list); });
+    for (Engine::Projector* projector : projectors) {
         if (projector->IsActiveAndEnabled()) {
             return projector->GetTransform().Position();
         }

@@ -3,6 +3,7 @@
 #include "engine/core/BlockCache.h"
 
 #include <execinfo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 namespace {
 
 std::size_t g_allocations = 0;
+std::size_t g_heapInUse = 0;
 
 // Where allocations came from while tracing: a fixed table, so that tracing itself allocates nothing.
 constexpr int TraceDepth = 14;
@@ -54,16 +56,27 @@ void* CountedAlloc(std::size_t size)
     ++g_allocations;
     Trace();
     if (void* p = std::malloc(size ? size : 1)) {
+        g_heapInUse += malloc_usable_size(p);
         return p;
     }
     throw std::bad_alloc();
 }
 
+void CountedFree(void* p)
+{
+    if (p) {
+        g_heapInUse -= malloc_usable_size(p);
+        std::free(p);
+    }
+}
+
 // Bullet's memory, scene objects, components and their lists come from the platform's block cache;
 // only what reaches the heap from there counts.
-void CountCacheHeap(std::size_t)
+void CountCacheHeap(std::size_t size)
 {
     ++g_allocations;
+    // The cache keeps what it takes: its requests are growth for good.
+    g_heapInUse += size;
     Trace();
 }
 
@@ -81,14 +94,16 @@ struct CountCacheAllocations {
 
 void* operator new(std::size_t size) { return CountedAlloc(size); }
 void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace Bench {
 
 std::size_t Allocations() { return g_allocations; }
+
+std::size_t HeapInUse() { return g_heapInUse; }
 
 void TraceAllocations(bool on) { g_tracing = on; }
 

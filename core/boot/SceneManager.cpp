@@ -1,6 +1,7 @@
 #include "core/boot/SceneManager.h"
 
 #include "core/boot/ServiceInstance.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/log/Log.h"
 
@@ -66,7 +67,7 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async)
     try {
         Engine::SceneLoader::Current().LoadScene(ToString(sceneName));
     } catch (const std::exception& e) {
-        Engine::Log::Error(e.what());
+        Engine::Log::Error(Engine::ContentError::Describe(e));
         _onSceneLoadEnded.Raise(LoadSceneResult::Failed, sceneName);
         return;
     }
@@ -79,7 +80,7 @@ Engine::FrameRoutine SceneManager::LoadAsyncScene(SceneName sceneName)
     try {
         operation = Engine::SceneLoader::Current().LoadSceneAsync(ToString(sceneName));
     } catch (const std::exception& e) {
-        Engine::Log::Error(e.what());
+        Engine::Log::Error(Engine::ContentError::Describe(e));
         _onSceneLoadEnded.Raise(LoadSceneResult::Failed, sceneName);
         _loadRoutine = {};
         co_return;

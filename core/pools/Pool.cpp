@@ -50,7 +50,8 @@ void Pool::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
     v.Field("_template", _template);
-    v.Field("_initialCount", _initialCount);
+    // Made up front at wake; past this a scene would spend its memory on waiting copies.
+    v.Field("_initialCount", _initialCount, Engine::FieldLimit{0, MaxInitialCount});
 }
 
 void Pool::Awake() { FillInAdvance(); }

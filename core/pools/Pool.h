@@ -17,6 +17,9 @@ namespace Nimbra {
 /// out first. The pool never moves or reparents an item after making it.
 class Pool : public Engine::Component, public IPool {
 public:
+    /// The most items a pool may make up front (a Spirel's rings, the widest need, are a few dozen).
+    static constexpr int MaxInitialCount = 256;
+
     /// A new root object named `objectName` holding a pool of `initialCount` waiting items.
     static Pool& Create(std::shared_ptr<Engine::ObjectTemplate> objectTemplate, int initialCount = 4,
                         const std::string& objectName = "Pool");

@@ -39,8 +39,8 @@ std::optional<std::string> TypeOfTemplate(const Engine::ObjectTemplate& objectTe
 void PoolsManager::Fields(Engine::FieldVisitor& v)
 {
     Component::Fields(v);
-    v.Field("_templatesForPooling", _templatesForPooling);
-    v.Field("_initialCountPerType", _initialCountPerType);
+    v.Field("_templatesForPooling", _templatesForPooling, MaxPools);
+    v.Field("_initialCountPerType", _initialCountPerType, Engine::FieldLimit{0, Pool::MaxInitialCount});
 }
 
 void PoolsManager::Awake()

@@ -27,6 +27,9 @@ public:
 
     void Fields(Engine::FieldVisitor& v) override;
 
+    /// The most templates one manager pools.
+    static constexpr std::size_t MaxPools = 64;
+
 protected:
     void Awake() override;
 

@@ -34,6 +34,13 @@ void CheckFile(const std::string& file)
 
 } // namespace
 
+void AddOnce(std::vector<std::string>& errors, const std::string& error)
+{
+    if (std::find(errors.begin(), errors.end(), error) == errors.end()) {
+        errors.push_back(error);
+    }
+}
+
 std::vector<std::string> CheckAllContent()
 {
     std::vector<std::string> errors;
@@ -45,22 +52,12 @@ std::vector<std::string> CheckAllContent()
     }
 
     const fs::path root = Resources::ContentRoot();
-    std::vector<std::string> files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") {
-            files.push_back(it->path().lexically_relative(root).generic_string());
-        }
+    const Resources::Listing listing = Resources::ListFiles("");
+    for (const ContentError& problem : listing.problems) {
+        AddOnce(errors, problem.what());
     }
-    if (error) {
-        errors.push_back(ContentError("", "", "", "cannot walk content root \"" + root.string() + "\": " +
-                                                      error.message())
-                             .what());
-    }
-    std::sort(files.begin(), files.end());
     // A root with nothing in it is a wrong path, not content that passes.
-    if (files.empty() && !error) {
+    if (listing.files.empty() && listing.problems.empty()) {
         errors.push_back(ContentError("", "", "", "content root \"" + root.string() + "\" holds no content files").what());
     }
 
@@ -69,13 +66,14 @@ std::vector<std::string> CheckAllContent()
     if (!World::Exists()) {
         temporary.emplace();
     }
-    for (const std::string& file : files) {
+    for (const std::string& file : listing.files) {
+        // A broken template is met again by every file that uses it: it is told once.
         try {
             CheckFile(file);
         } catch (const ContentError& e) {
-            errors.push_back(e.what());
+            AddOnce(errors, e.what());
         } catch (const std::exception& e) {
-            errors.push_back(ContentError(file, "", "", e.what()).what());
+            AddOnce(errors, ContentError(file, "", "", ContentError::Describe(e)).what());
         }
     }
     return errors;

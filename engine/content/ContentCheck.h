@@ -11,4 +11,8 @@ namespace Engine {
 /// .json file is a settings asset.
 std::vector<std::string> CheckAllContent();
 
+/// Appends `error` unless the list holds it already: a broken template is met again by every file that
+/// uses it, and is told once.
+void AddOnce(std::vector<std::string>& errors, const std::string& error);
+
 } // namespace Engine

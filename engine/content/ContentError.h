@@ -1,7 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -20,6 +22,14 @@ public:
     const std::string& ObjectPath() const { return _objectPath; }
     const std::string& FieldName() const { return _field; }
     const std::string& Problem() const { return _problem; }
+
+    /// `text` in double quotes, cut to a readable length with "..." (a key or a name in a broken file
+    /// may be kilobytes long).
+    static std::string Quoted(std::string_view text);
+
+    /// What an exception escaping a load says, as a problem text: its message, except that running out
+    /// of memory (which says only "std::bad_alloc") is told as what it means for content.
+    static std::string Describe(const std::exception& e);
 
     static std::string Format(const std::string& file, const std::string& objectPath, const std::string& field,
                               const std::string& problem);

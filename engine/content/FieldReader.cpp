@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace Engine {
@@ -14,7 +15,7 @@ namespace {
 std::string ColourProblem(const ContentValue& value)
 {
     if (value.IsString()) {
-        return "bad colour \"" + value.AsString() + "\", expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+        return "bad colour " + ContentError::Quoted(value.AsString()) + ", expected \"#RRGGBB\" or \"#RRGGBBAA\"";
     }
     return FieldReader::Expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", value);
 }
@@ -24,6 +25,26 @@ std::string ColourProblem(const ContentValue& value)
 bool FitsFloat(const ContentValue& value)
 {
     return value.IsNumber() && std::fabs(value.AsNumber()) <= std::numeric_limits<float>::max();
+}
+
+/// A number as a person writes it: 0.2, -3, 256.
+std::string NumberText(double number)
+{
+    if (std::trunc(number) == number && std::fabs(number) < 1e15) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
+}
+
+/// "-1000 to 1000", or "at most 100" for a limit with no lower end.
+std::string BoundsText(FieldLimit limit)
+{
+    if (limit.min <= -std::numeric_limits<float>::max()) {
+        return "at most " + NumberText(limit.max);
+    }
+    return NumberText(limit.min) + " to " + NumberText(limit.max);
 }
 
 } // namespace
@@ -258,6 +279,54 @@ void FieldReader::Field(std::string_view name, float& value, FieldRange range)
                                           text(range.max) + "; using " + text(value)));
 }
 
+void FieldReader::RequireWithin(const Found& found, double number, FieldLimit limit) const
+{
+    if (number >= limit.min && number <= limit.max) {
+        return;
+    }
+    Fail(FieldOf(found), NumberText(number) + " is outside the bounds the game runs with: " + BoundsText(limit));
+}
+
+void FieldReader::Field(std::string_view name, int& value, FieldLimit limit)
+{
+    int read = value;
+    Field(name, read);
+    RequireWithin(Found{nullptr, _scratch->frames.size() - 1, name}, read, limit);
+    value = read;
+}
+
+void FieldReader::Field(std::string_view name, float& value, FieldLimit limit)
+{
+    float read = value;
+    Field(name, read);
+    RequireWithin(Found{nullptr, _scratch->frames.size() - 1, name}, read, limit);
+    value = read;
+}
+
+void FieldReader::Field(std::string_view name, EvalCurve& value, FieldLimit limit)
+{
+    EvalCurve read = value;
+    Field(name, read);
+    const Found found{nullptr, _scratch->frames.size() - 1, name};
+    const std::vector<EvalCurve::Key>& keys = read.Keys();
+    // Between keys a segment may swing past both ends: each is sampled, and the keys themselves.
+    constexpr int SamplesPerSegment = 16;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int samples = i + 1 < keys.size() ? SamplesPerSegment : 1;
+        for (int s = 0; s < samples; ++s) {
+            const float t = i + 1 < keys.size()
+                                ? keys[i].time + (keys[i + 1].time - keys[i].time) * static_cast<float>(s) / SamplesPerSegment
+                                : keys[i].time;
+            const float v = read.Evaluate(t);
+            if (!(v >= limit.min && v <= limit.max)) {
+                Fail(FieldOf(found), "takes " + NumberText(v) + " at time " + NumberText(t) +
+                                         ", outside the bounds the game runs with: " + BoundsText(limit));
+            }
+        }
+    }
+    value = read;
+}
+
 void FieldReader::Field(std::string_view name, double& value)
 {
     Found found = Find(name);
@@ -378,6 +447,10 @@ void FieldReader::Field(std::string_view name, EvalCurve& value)
     if (!found.value->IsArray()) {
         Fail(FieldOf(found), Expected("an array of keys [time, value, inTangent, outTangent]", *found.value));
     }
+    if (found.value->Items().size() > MaxCurveKeys) {
+        Fail(FieldOf(found), "holds " + std::to_string(found.value->Items().size()) + " keys; a curve holds at most " +
+                                 std::to_string(MaxCurveKeys));
+    }
     EvalCurve curve;
     for (const ContentValue& item : found.value->Items()) {
         float k[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -435,7 +508,7 @@ void FieldReader::EnumField(std::string_view name, EnumAccess& access)
     for (std::size_t i = 0; i < access.Count(); ++i) {
         known += (i ? ", " : "") + access.NameAt(i);
     }
-    Fail(FieldOf(found), "unknown name \"" + text + "\" for " + std::string(access.TypeName()) + ", expected one of " +
+    Fail(FieldOf(found), "unknown name " + ContentError::Quoted(text) + " for " + std::string(access.TypeName()) + ", expected one of " +
                           known);
 }
 
@@ -449,6 +522,10 @@ void FieldReader::ListField(std::string_view name, ListAccess& access)
         Fail(FieldOf(found), Expected("an array", *found.value));
     }
     const auto& items = found.value->Items();
+    if (items.size() > access.MaxSize()) {
+        Fail(FieldOf(found), "holds " + std::to_string(items.size()) + " entries; this list holds at most " +
+                                 std::to_string(access.MaxSize()));
+    }
     access.Resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         char label[24];
@@ -515,8 +592,18 @@ void FieldReader::AssetField(std::string_view name, AssetAccess& access)
     if (!found.value->IsString()) {
         Fail(FieldOf(found), Expected(std::string("the path of a ") + std::string(access.Kind()) + " or null", *found.value));
     }
-    if (!access.Load(found.value->AsString())) {
-        Fail(FieldOf(found), "dangling reference \"" + found.value->AsString() + "\": no such " + std::string(access.Kind()));
+    bool loaded = false;
+    try {
+        loaded = access.Load(found.value->AsString());
+    } catch (const ContentError& e) {
+        // A problem of no file in particular (a cycle) stands where the reference does.
+        if (!e.File().empty()) {
+            throw;
+        }
+        Fail(FieldOf(found), e.Problem());
+    }
+    if (!loaded) {
+        Fail(FieldOf(found), "dangling reference " + ContentError::Quoted(found.value->AsString()) + ": no such " + std::string(access.Kind()));
     }
 }
 

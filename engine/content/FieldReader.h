@@ -90,6 +90,12 @@ public:
     void Field(std::string_view name, EvalCurve& value) override;
     void Field(std::string_view name, ColorGradient& value) override;
     void Field(std::string_view name, float& value, FieldRange range) override;
+    void Field(std::string_view name, int& value, FieldLimit limit) override;
+    void Field(std::string_view name, float& value, FieldLimit limit) override;
+    void Field(std::string_view name, EvalCurve& value, FieldLimit limit) override;
+
+    /// The most keys a curve holds: every key is sorted in as it is read.
+    static constexpr std::size_t MaxCurveKeys = 256;
 
     /// Readers shared with the object-entry keys (position, rotation, layer...).
     static bool ReadFloats(const ContentValue& value, float* out, std::size_t count);
@@ -122,6 +128,8 @@ private:
     void AppendField(std::string& out, std::size_t frame, std::string_view name) const;
     std::string FieldOf(const Found& found) const;
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
+    /// ContentError unless `number` lies within `limit`.
+    void RequireWithin(const Found& found, double number, FieldLimit limit) const;
     /// The number `found` holds as a float; ContentError when it is none or does not fit.
     float ReadFloat(const Found& found) const;
     void CheckClaimed(std::size_t frame) const;

@@ -45,6 +45,18 @@ struct FieldRange {
     float max = 0.0f;
 };
 
+/// The bounds the game can run with, both included: past them a count would exhaust memory or a loop
+/// would never end. The content reader refuses a value outside them with an error naming the file,
+/// the object and the field; for a curve, every value it takes between its first and last key.
+struct FieldLimit {
+    double min = 0.0;
+    double max = 0.0;
+};
+
+/// The most entries a list field holds unless its Fields function gives its own bound: far more than
+/// any list the game reads, few enough that reading and walking one stays instant.
+inline constexpr std::size_t DefaultMaxListLength = 1024;
+
 /// Walks the fields a type declares in its Fields function; content readers (and later the editor)
 /// implement it. Each supported kind of field has one entry; containers, records, enums, references and
 /// assets are passed on through the type-erased access classes below.
@@ -74,6 +86,11 @@ public:
     /// nearer bound, as the editor would have, with a warning naming the file and the field; visitors
     /// that read no content treat it as a plain number.
     virtual void Field(std::string_view name, float& value, FieldRange range) { Field(name, value); }
+    /// A number the game cannot run with outside `limit` (see FieldLimit); visitors that read no content
+    /// treat it as a plain number.
+    virtual void Field(std::string_view name, int& value, FieldLimit limit) { Field(name, value); }
+    virtual void Field(std::string_view name, float& value, FieldLimit limit) { Field(name, value); }
+    virtual void Field(std::string_view name, EvalCurve& value, FieldLimit limit) { Field(name, value); }
 
     /// Written as the member's name; the enum's names come from SPIREL_ENUM_NAMES.
     template <class E>
@@ -82,6 +99,9 @@ public:
     /// Any allocator: a list kept in the block cache reads like any other.
     template <class T, class A>
     void Field(std::string_view name, std::vector<T, A>& values);
+    /// A list of at most `maxSize` entries.
+    template <class T, class A>
+    void Field(std::string_view name, std::vector<T, A>& values, std::size_t maxSize);
     template <FieldRecord R>
     void Field(std::string_view name, R& record);
     /// Written as a path to an object, with "#TypeName" to pick a component.
@@ -107,6 +127,8 @@ public:
     class ListAccess {
     public:
         virtual std::size_t Size() const = 0;
+        /// The most entries the list may hold.
+        virtual std::size_t MaxSize() const = 0;
         /// New elements are default-constructed.
         virtual void Resize(std::size_t size) = 0;
         /// Visits element `index` as a field called `name`.
@@ -172,8 +194,12 @@ private:
 template <class T, class A = std::allocator<T>>
 class ListAccessOf final : public FieldVisitor::ListAccess {
 public:
-    explicit ListAccessOf(std::vector<T, A>& values) : _values(values) {}
+    explicit ListAccessOf(std::vector<T, A>& values, std::size_t maxSize = DefaultMaxListLength)
+        : _values(values), _maxSize(maxSize)
+    {
+    }
     std::size_t Size() const override { return _values.size(); }
+    std::size_t MaxSize() const override { return _maxSize; }
     void Resize(std::size_t size) override { _values.resize(size); }
     void VisitElement(FieldVisitor& v, std::size_t index, std::string_view name) override
     {
@@ -189,6 +215,7 @@ public:
 
 private:
     std::vector<T, A>& _values;
+    std::size_t _maxSize;
 };
 
 template <class R>
@@ -264,6 +291,13 @@ template <class T, class A>
 void FieldVisitor::Field(std::string_view name, std::vector<T, A>& values)
 {
     Detail::ListAccessOf<T, A> access(values);
+    ListField(name, access);
+}
+
+template <class T, class A>
+void FieldVisitor::Field(std::string_view name, std::vector<T, A>& values, std::size_t maxSize)
+{
+    Detail::ListAccessOf<T, A> access(values, maxSize);
     ListField(name, access);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/TreeBuilder.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +26,12 @@ struct Cache {
     std::optional<fs::path> root;
     std::map<std::string, std::shared_ptr<ObjectTemplate>> templates;
     std::map<std::string, std::shared_ptr<SettingsAsset>> settings;
-    // Files whose load is under way: a template or asset reached again through its own references gets
-    // the instance being built instead of starting over.
+    // Files whose load is under way: an asset reached again through its own references gets the instance
+    // being built instead of starting over; a template so reached is a cycle.
     std::map<std::string, std::shared_ptr<ObjectTemplate>> templatesInProgress;
     std::map<std::string, std::shared_ptr<SettingsAsset>> settingsInProgress;
+    // The templates under way, outermost first, for the message of a cycle.
+    std::vector<std::string> templateOrder;
     // Where a name was found, by folder and name: content does not change while the game runs, and
     // every ring a pool instantiates loads its material by name again.
     // Keyed folder, then name, so a lookup takes the caller's texts as they are, building no key.
@@ -143,6 +146,12 @@ std::string Resources::ReadText(const std::string& file)
         const bool exists = fs::exists(ContentRoot() / file, error);
         throw ContentError(file, "", "", exists ? "cannot read the file" : "no such file");
     }
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(ContentRoot() / file, sizeError);
+    if (!sizeError && size > MaxFileBytes) {
+        throw ContentError(file, "", "", "is " + std::to_string(size) + " bytes; a content file holds at most " +
+                                             std::to_string(MaxFileBytes));
+    }
     std::ostringstream text;
     text << stream.rdbuf();
     if (stream.bad()) {
@@ -161,8 +170,14 @@ std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& path)
     if (auto it = cache.templates.find(found); it != cache.templates.end()) {
         return it->second;
     }
-    if (auto it = cache.templatesInProgress.find(found); it != cache.templatesInProgress.end()) {
-        return it->second;
+    if (cache.templatesInProgress.count(found) != 0) {
+        // Reached again through its own fields (a pool of itself) or through others': every copy would
+        // make another copy when it wakes, without end. The caller names where the reference stands.
+        std::string chain;
+        for (const std::string& outer : cache.templateOrder) {
+            chain += outer + " > ";
+        }
+        throw ContentError("", "", "", "template cycle: " + chain + found);
     }
     // A first load: a copy of the name, as checking the template runs content code.
     const std::string file = found;
@@ -172,15 +187,18 @@ std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& path)
     }
     auto objectTemplate = std::make_shared<ObjectTemplate>(file, std::move(root));
     cache.templatesInProgress[file] = objectTemplate;
+    cache.templateOrder.push_back(file);
     try {
         TreeBuilder::TrialBuild("<check " + file + ">", [&](TreeBuilder& builder, Scene& scene) {
             builder.BuildTemplate(*objectTemplate, nullptr, &scene);
         });
     } catch (...) {
         TheCache().templatesInProgress.erase(file);
+        TheCache().templateOrder.pop_back();
         throw;
     }
     cache.templatesInProgress.erase(file);
+    cache.templateOrder.pop_back();
     cache.templates[file] = objectTemplate;
     return objectTemplate;
 }
@@ -223,7 +241,7 @@ std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, 
     }
     std::shared_ptr<SettingsAsset> asset = SettingsRegistry::Create(type->AsString());
     if (!asset) {
-        throw ContentError(file, "", "type", "unknown settings type \"" + type->AsString() + "\"");
+        throw ContentError(file, "", "type", "unknown settings type " + ContentError::Quoted(type->AsString()));
     }
     check(asset, file);
 
@@ -244,20 +262,17 @@ std::shared_ptr<SettingsAsset> Resources::LoadSettings(const std::string& path, 
 std::vector<std::shared_ptr<ObjectTemplate>> Resources::LoadAllTemplatesMatching(bool (*matches)(const Component&))
 {
     RequireContentRoot();
-    const fs::path root = ContentRoot();
-    std::vector<std::string> files;
-    std::error_code error;
-    if (fs::is_directory(root / "templates", error)) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / "templates")) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path().lexically_relative(root).generic_string());
-            }
+    const Listing listing = ListFiles("templates");
+    for (const ContentError& problem : listing.problems) {
+        // A template that cannot be read may be the one asked for; any other entry is only noted.
+        if (EndsWith(problem.File(), ".json") || problem.File() == "templates") {
+            throw problem;
         }
+        Log::Warning(problem.what());
     }
-    std::sort(files.begin(), files.end());
 
     std::vector<std::shared_ptr<ObjectTemplate>> found;
-    for (const std::string& file : files) {
+    for (const std::string& file : listing.files) {
         std::shared_ptr<ObjectTemplate> objectTemplate = LoadTemplate(file);
         if (!objectTemplate) {
             continue;
@@ -272,6 +287,57 @@ std::vector<std::shared_ptr<ObjectTemplate>> Resources::LoadAllTemplatesMatching
         }
     }
     return found;
+}
+
+Resources::Listing Resources::ListFiles(const std::string& folder)
+{
+    Listing listing;
+    const fs::path root = ContentRoot();
+    // Deep enough for any layout; a bound all the same, as the walk recurses.
+    constexpr int MaxDepth = 32;
+    const auto walk = [&](const auto& self, const fs::path& relative, int depth) -> void {
+        std::error_code error;
+        fs::directory_iterator it(root / relative, error);
+        const auto note = [&](const fs::path& entry, const std::string& problem) {
+            listing.problems.emplace_back(entry.generic_string(), "", "", problem);
+        };
+        if (error) {
+            // A folder asked for that is not there holds nothing.
+            if (depth > 0 || error != std::errc::no_such_file_or_directory) {
+                note(relative.empty() ? root : relative, "cannot be read: " + error.message());
+            }
+            return;
+        }
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            const fs::path entry = relative / it->path().filename();
+            std::error_code status;
+            const bool isLink = it->is_symlink(status);
+            const fs::file_status target = it->status(status);
+            if (status) {
+                note(entry, std::string(isLink ? "a link that cannot be followed: " : "cannot be read: ") +
+                                status.message());
+                continue;
+            }
+            if (fs::is_directory(target)) {
+                if (isLink) {
+                    continue;
+                }
+                if (depth >= MaxDepth) {
+                    note(entry, "folders nest more than " + std::to_string(MaxDepth) + " deep");
+                    continue;
+                }
+                self(self, entry, depth + 1);
+            } else if (fs::is_regular_file(target) && entry.extension() == ".json") {
+                listing.files.push_back(entry.generic_string());
+            }
+        }
+        if (error) {
+            note(relative, "cannot be read: " + error.message());
+        }
+    };
+    walk(walk, fs::path(folder), 0);
+    std::sort(listing.files.begin(), listing.files.end());
+    return listing;
 }
 
 void Resources::UnloadUnused()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,10 +63,21 @@ public:
     /// none of the places tried holds it. `folder` is the kind's own folder ("settings", "templates").
     /// A name once found is remembered until ClearCache: content does not change while the game runs.
     static std::string FindFile(const std::string& path, const std::string& folder);
-    /// The whole text of a content file; ContentError when it cannot be read.
+    /// The largest content file read: a hundred times the largest the game ships.
+    static constexpr std::uintmax_t MaxFileBytes = 4 * 1024 * 1024;
+    /// The whole text of a content file; ContentError when it cannot be read or is past MaxFileBytes.
     static std::string ReadText(const std::string& file);
     /// Throws ContentError naming the directory when the content root is missing or unreadable.
     static void RequireContentRoot();
+
+    /// The .json files under `folder` of the content root ("" for all of it), relative to the root and
+    /// sorted, and one problem for each entry that cannot be read (a link that loops or dangles, a
+    /// folder without permission), naming it. Links to folders are not followed.
+    struct Listing {
+        std::vector<std::string> files;
+        std::vector<ContentError> problems;
+    };
+    static Listing ListFiles(const std::string& folder);
 
 private:
     /// FindFile as a reference into the memory of finds (valid until ClearCache; "" when none): the

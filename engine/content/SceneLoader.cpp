@@ -79,7 +79,24 @@ SceneLoader& SceneLoader::Current()
     return *g_loader;
 }
 
+void SceneLoader::NoteFailure(const std::string& error)
+{
+    if (_firstFailure.empty()) {
+        _firstFailure = error.empty() ? "a scene failed to load" : error;
+    }
+}
+
 void SceneLoader::LoadScene(const std::string& name)
+{
+    try {
+        LoadSceneNow(name);
+    } catch (const std::exception& e) {
+        NoteFailure(ContentError::Describe(e));
+        throw;
+    }
+}
+
+void SceneLoader::LoadSceneNow(const std::string& name)
 {
     const std::string file = SceneFile(name);
     // A load started earlier would otherwise swap its scene in over this one later.
@@ -94,7 +111,13 @@ void SceneLoader::LoadScene(const std::string& name)
 
 std::shared_ptr<AsyncSceneLoad> SceneLoader::LoadSceneAsync(const std::string& name)
 {
-    const std::string file = SceneFile(name);
+    std::string file;
+    try {
+        file = SceneFile(name);
+    } catch (const ContentError& e) {
+        NoteFailure(e.what());
+        throw;
+    }
     while (!_loads.empty()) {
         Cancel(_loads.front());
     }
@@ -164,7 +187,8 @@ void SceneLoader::Advance(const std::shared_ptr<AsyncSceneLoad>& load)
             break;
         }
     } catch (const std::exception& e) {
-        End(*load, e.what());
+        End(*load, ContentError::Describe(e));
+        NoteFailure(load->_error);
         return;
     }
     Scene& scene = *pending.scene;

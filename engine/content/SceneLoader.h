@@ -60,15 +60,23 @@ public:
     /// Called once per frame by the frame loop.
     void AdvanceLoads();
 
+    /// The error of the first load that failed in this loader's life (a bad or missing file), however
+    /// the caller handled it; "" when none has. A run that met one did not play the content it was given.
+    const std::string& FirstFailure() const { return _firstFailure; }
+
 private:
+    void LoadSceneNow(const std::string& name);
     void Advance(const std::shared_ptr<AsyncSceneLoad>& load);
     /// Ends a load that did not make it: its half-built scene goes, the active scene stays.
     void End(AsyncSceneLoad& load, const std::string& error);
     /// The old active scene goes (the persistent one stays), the new one becomes active and wakes.
     void SwapIn(Scene& scene, const std::vector<Handle<SceneObject>>& roots);
 
+    void NoteFailure(const std::string& error);
+
     World& _world;
     std::vector<std::shared_ptr<AsyncSceneLoad>> _loads;
+    std::string _firstFailure;
 };
 
 } // namespace Engine

@@ -173,6 +173,11 @@ SceneObject& TreeBuilder::BuildEntry(const ContentValue& entry, Scope& scope, st
         }
     }
 
+    if (_objects.size() >= MaxObjectsPerBuild) {
+        throw ContentError(scope.file, path, "",
+                           "builds more than " + std::to_string(MaxObjectsPerBuild) +
+                               " objects in one go (template copies included), more than the game can run");
+    }
     SceneObject& object = _world->CreateObject(name->AsString(), parent, parent ? nullptr : scene);
     // Tops of what this builder made, the only ones a failed build must take down again.
     if (!parent || !parentBuiltHere) {
@@ -208,14 +213,23 @@ SceneObject& TreeBuilder::BuildInstance(const ContentValue& entry, Scope& scope,
         throw ContentError(scope.file, std::string(parentPath) + "/" + (name ? name->AsString() : std::string("?")),
                            "template", FieldReader::Expected("a template path", templatePath));
     }
-    std::shared_ptr<ObjectTemplate> objectTemplate = Resources::LoadTemplate(templatePath.AsString());
     PathSlot slot(*this);
     std::string& path = slot.Text();
+    std::shared_ptr<ObjectTemplate> objectTemplate;
+    try {
+        objectTemplate = Resources::LoadTemplate(templatePath.AsString());
+    } catch (const ContentError& e) {
+        if (!e.File().empty()) {
+            throw;
+        }
+        throw ContentError(scope.file, std::string(parentPath) + "/" + (name ? name->AsString() : std::string("?")),
+                           "template", e.Problem());
+    }
     path.append(parentPath).append("/").append(
         name ? name->AsString() : objectTemplate ? objectTemplate->Name() : std::string_view("?"));
     if (!objectTemplate) {
         throw ContentError(scope.file, path, "template",
-                           "dangling reference \"" + templatePath.AsString() + "\": no such template");
+                           "dangling reference " + ContentError::Quoted(templatePath.AsString()) + ": no such template");
     }
     for (const auto& [key, value] : entry.Members()) {
         if (!Contains(InstanceKeys, key)) {
@@ -232,6 +246,11 @@ SceneObject& TreeBuilder::BuildInstance(const ContentValue& entry, Scope& scope,
             chain += *outer + " > ";
         }
         throw ContentError(scope.file, path, "template", "template cycle: " + chain + file);
+    }
+    // Each level of copies is a level of recursion here.
+    if (_templateStack.size() >= MaxTemplateDepth) {
+        throw ContentError(scope.file, path, "template",
+                           "copies nest more than " + std::to_string(MaxTemplateDepth) + " templates deep");
     }
 
     SceneObject& root = BuildCopy(*objectTemplate, parent, parentBuiltHere, scene);
@@ -292,6 +311,11 @@ void TreeBuilder::AddComponents(SceneObject& object, const ContentValue& list, S
     if (!list.IsArray()) {
         throw ContentError(scope.file, path(), "components", FieldReader::Expected("an array of components", list));
     }
+    if (list.Items().size() > MaxComponentsPerObject) {
+        throw ContentError(scope.file, path(), "components",
+                           "holds " + std::to_string(list.Items().size()) + " components; an object holds at most " +
+                               std::to_string(MaxComponentsPerObject));
+    }
     ReferenceHolder holder{this, &scope, &object};
     for (const ContentValue& entry : list.Items()) {
         if (!entry.IsObject()) {
@@ -308,7 +332,7 @@ void TreeBuilder::AddComponents(SceneObject& object, const ContentValue& list, S
         const std::string& typeName = type->AsString();
         std::unique_ptr<Component> created = ComponentRegistry::Create(typeName);
         if (!created) {
-            throw ContentError(scope.file, path(), "type", "unknown component type \"" + typeName + "\"");
+            throw ContentError(scope.file, path(), "type", "unknown component type " + ContentError::Quoted(typeName));
         }
         Component& component = _world->Attach(object, std::move(created));
         if (const ContentValue* enabled = entry.Find("enabled")) {
@@ -375,7 +399,7 @@ void TreeBuilder::Resolve(const PendingReference& reference) const
     };
     auto fail = [&](const std::string& why) {
         throw ContentError(scope.file, pathOf(reference.holder), std::string(field),
-                           "dangling reference \"" + std::string(written) + "\": " + why);
+                           "dangling reference " + ContentError::Quoted(written) + ": " + why);
     };
 
     std::string_view wherePath = written;
@@ -402,7 +426,7 @@ void TreeBuilder::Resolve(const PendingReference& reference) const
             current = scope.top;
         }
         if (!current) {
-            fail("the file has no top object \"" + std::string(top) + "\"");
+            fail("the file has no top object " + ContentError::Quoted(top));
         }
     }
     while (!rest.empty()) {
@@ -420,7 +444,7 @@ void TreeBuilder::Resolve(const PendingReference& reference) const
         }
         SceneObject* child = ChildNamed(*current, segment);
         if (!child) {
-            fail("no object \"" + std::string(segment) + "\" under " + pathOf(current));
+            fail("no object " + ContentError::Quoted(segment) + " under " + pathOf(current));
         }
         current = child;
     }

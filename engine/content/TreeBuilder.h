@@ -25,6 +25,12 @@ class World;
 /// until the whole tree is complete and they call World::Activate.
 class TreeBuilder {
 public:
+    /// Bounds a file stays within, far past what the game's content holds: a build is one file with
+    /// every template copy in it (the shipped game scene is a few hundred objects).
+    static constexpr std::size_t MaxObjectsPerBuild = 10000;
+    static constexpr std::size_t MaxComponentsPerObject = 64;
+    static constexpr std::size_t MaxTemplateDepth = 16;
+
     explicit TreeBuilder(World& world);
     ~TreeBuilder();
     TreeBuilder(const TreeBuilder&) = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/FrameHooks.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,9 @@ public:
     {
         static_assert(std::is_base_of_v<Base, T>, "registered type must derive from the registry's base");
         static_assert(std::is_default_constructible_v<T>, "content creates types through their default constructor");
+        if constexpr (std::is_base_of_v<Component, T>) {
+            NoteFrameHooks<T>();
+        }
         Add(name, typeid(T), []() -> std::unique_ptr<Base> { return std::make_unique<T>(); });
     }
 

@@ -9,12 +9,14 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -764,8 +766,9 @@ void PhysicsBackend::Attach(int slot, int body)
     c.body = body;
     c.attached = true;
     bool reached = false;
-    Chain(t, body >= 0 ? &_bodies[static_cast<std::size_t>(body)]->rigidbody->GetTransform() : nullptr, c.structure,
-          c.pose, reached);
+    const Transform* stop = body >= 0 ? &_bodies[static_cast<std::size_t>(body)]->rigidbody->GetTransform() : nullptr;
+    Chain(t, stop, c.structure, c.pose, reached);
+    WatchChain(t, stop);
 
     const int triggerFlag = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (body < 0) {
@@ -997,16 +1000,43 @@ void PhysicsBackend::Unlink(int a, int b)
 
 void PhysicsBackend::Step(float dt)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = _measure ? Clock::now() : Clock::time_point{};
     _events.clear();
     Flush();
     SyncColliders();
     Flush();
     SyncBodies();
     UpdateSoftLimits();
+    const Clock::time_point simulating = _measure ? Clock::now() : Clock::time_point{};
     // One internal step of exactly dt: Bullet's own accumulator stays out of it.
     _world->stepSimulation(dt, 0);
+    if (_measure) {
+        _simulationSeconds += std::chrono::duration<double>(Clock::now() - simulating).count();
+    }
     WriteBack();
     GatherContacts();
+    if (_measure) {
+        _stepSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        ++_measuredSteps;
+    }
+}
+
+void PhysicsBackend::MeasureSteps(bool on)
+{
+    _measure = on;
+    if (on) {
+        _stepSeconds = 0.0;
+        _simulationSeconds = 0.0;
+        _measuredSteps = 0;
+    }
+}
+
+void PhysicsBackend::Timing(double& stepSeconds, double& simulationSeconds, std::uint64_t& steps) const
+{
+    stepSeconds = _stepSeconds;
+    simulationSeconds = _simulationSeconds;
+    steps = _measuredSteps;
 }
 
 void PhysicsBackend::SyncColliders()
@@ -1028,59 +1058,101 @@ void PhysicsBackend::SyncColliders()
         }
     }
 
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        ColliderEntry& c = *_colliders[i];
-        if (!c.collider || !c.attached || c.queued) {
-            continue;
+    // Only colliders below a transform that changed can have moved; they are looked at in slot order,
+    // as a walk over every collider would.
+    Transform::TakeMoved(_moved);
+    _movedSlots.clear();
+    for (const Handle<SceneObject>& moved : _moved) {
+        if (const SceneObject* object = moved.Get()) {
+            GatherMoved(*object);
         }
-        const int slot = static_cast<int>(i);
-        const SceneObject& object = c.collider->GetSceneObject();
-        if (object.Layer() != c.layer) {
-            c.layer = object.Layer();
-            if (c.object) {
-                c.tag.layers = LayerBit(c.layer);
-                c.tag.collidesWith = _matrix[static_cast<std::size_t>(c.layer)];
-                QueueRefresh(c.object.get());
-            } else {
-                BodyEntry& b = *_bodies[static_cast<std::size_t>(c.body)];
-                UpdateBodyTag(b);
-                QueueRefresh(b.body.get());
-            }
-        }
+    }
+    std::sort(_movedSlots.begin(), _movedSlots.end());
+    _movedSlots.erase(std::unique(_movedSlots.begin(), _movedSlots.end()), _movedSlots.end());
+    for (int slot : _movedSlots) {
+        SyncCollider(slot);
+    }
+}
 
-        const Transform& t = object.GetTransform();
-        BodyEntry* body = c.body >= 0 ? _bodies[static_cast<std::size_t>(c.body)].get() : nullptr;
-        std::uint64_t structure = 0, pose = 0;
-        bool reached = false;
-        Chain(t, body ? &body->rigidbody->GetTransform() : nullptr, structure, pose, reached);
-        if (structure != c.structure || !reached) {
-            // Moved to another parent: it may belong to another body now.
-            MarkCollider(slot);
-            continue;
+void PhysicsBackend::WatchChain(const Transform& from, const Transform* stop) const
+{
+    // Its own transform for the layer (a collider on its body's object has no chain of its own).
+    const_cast<Transform&>(from).Watch(false);
+    for (const Transform* t = &from; t && t != stop; t = t->Parent()) {
+        const_cast<Transform*>(t)->Watch(true);
+    }
+}
+
+void PhysicsBackend::GatherMoved(const SceneObject& object)
+{
+    const Engine::World& world = Engine::World::Current();
+    for (const auto& component : object.Components()) {
+        const auto* collider = world.As<Collider>(*component);
+        if (collider && collider->_slot >= 0 && _colliders[static_cast<std::size_t>(collider->_slot)]->collider == collider) {
+            _movedSlots.push_back(collider->_slot);
         }
-        if (pose == c.pose) {
-            continue;
+    }
+    const Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+        const Transform& child = t.GetChild(i);
+        if (child.Watched()) {
+            GatherMoved(child.GetSceneObject());
         }
-        c.pose = pose;
-        if (!(Abs(t.LossyScale()) == c.scale)) {
-            MarkCollider(slot);
-            continue;
-        }
-        if (!body) {
-            c.object->setWorldTransform(ToBullet(t.TransformPoint(ShapeFactory::Center(*c.collider)), t.Rotation()));
-            _world->updateSingleAabb(c.object.get());
-            continue;
-        }
-        c.local = LocalPose(*c.collider, *body);
-        if (c.trigger) {
-            continue; // placed with its body below
-        }
-        if (c.child >= 0) {
-            body->compound->updateChildTransform(c.child, c.local, true);
-            body->body->activate(true);
+    }
+}
+
+void PhysicsBackend::SyncCollider(int slot)
+{
+    ColliderEntry& c = *_colliders[static_cast<std::size_t>(slot)];
+    if (!c.collider || !c.attached || c.queued) {
+        return;
+    }
+    const SceneObject& object = c.collider->GetSceneObject();
+    if (object.Layer() != c.layer) {
+        c.layer = object.Layer();
+        if (c.object) {
+            c.tag.layers = LayerBit(c.layer);
+            c.tag.collidesWith = _matrix[static_cast<std::size_t>(c.layer)];
+            QueueRefresh(c.object.get());
         } else {
-            MarkRebuild(c.body);
+            BodyEntry& b = *_bodies[static_cast<std::size_t>(c.body)];
+            UpdateBodyTag(b);
+            QueueRefresh(b.body.get());
         }
+    }
+
+    const Transform& t = object.GetTransform();
+    BodyEntry* body = c.body >= 0 ? _bodies[static_cast<std::size_t>(c.body)].get() : nullptr;
+    std::uint64_t structure = 0, pose = 0;
+    bool reached = false;
+    Chain(t, body ? &body->rigidbody->GetTransform() : nullptr, structure, pose, reached);
+    if (structure != c.structure || !reached) {
+        // Moved to another parent: it may belong to another body now.
+        MarkCollider(slot);
+        return;
+    }
+    if (pose == c.pose) {
+        return;
+    }
+    c.pose = pose;
+    if (!(Abs(t.LossyScale()) == c.scale)) {
+        MarkCollider(slot);
+        return;
+    }
+    if (!body) {
+        c.object->setWorldTransform(ToBullet(t.TransformPoint(ShapeFactory::Center(*c.collider)), t.Rotation()));
+        _world->updateSingleAabb(c.object.get());
+        return;
+    }
+    c.local = LocalPose(*c.collider, *body);
+    if (c.trigger) {
+        return; // placed with its body below
+    }
+    if (c.child >= 0) {
+        body->compound->updateChildTransform(c.child, c.local, true);
+        body->body->activate(true);
+    } else {
+        MarkRebuild(c.body);
     }
 }
 

@@ -61,6 +61,8 @@ public:
     bool Jointed(int bodyA, int bodyB) const;
 
     void Step(float dt);
+    void MeasureSteps(bool on);
+    void Timing(double& stepSeconds, double& simulationSeconds, std::uint64_t& steps) const;
     void Dispatch();
     /// Takes in every queued change.
     void Flush();
@@ -112,6 +114,12 @@ private:
 
     int FindBody(const Collider& collider) const;
     static void GatherColliders(const SceneObject& object, std::vector<Collider*>& out);
+    /// Watches the transforms whose changes move or re-layer a collider: its own, and the
+    /// chain from it up to its body (or the root, for a static one).
+    void WatchChain(const Transform& from, const Transform* stop) const;
+    /// The registered colliders on `object` and below it along watched transforms, into _movedSlots.
+    void GatherMoved(const SceneObject& object);
+    void SyncCollider(int slot);
     bool Registered(const Rigidbody& body) const;
     btTransform LocalPose(const Collider& collider, const BodyEntry& body) const;
     std::uint32_t LayerBit(int layer) const { return std::uint32_t{1} << layer; }
@@ -139,8 +147,14 @@ private:
     std::vector<btCollisionObject*> _refresh;
     std::vector<BuiltShape> _retiredShapes;
     std::vector<Collider*> _colliderWalk; // scratch for ProcessBody
+    std::vector<Handle<SceneObject>> _moved; // scratch for SyncColliders
+    std::vector<int> _movedSlots;
     bool _pending = false;
     std::uint32_t _nextToken = 1;
+    bool _measure = false;
+    double _stepSeconds = 0.0;
+    double _simulationSeconds = 0.0;
+    std::uint64_t _measuredSteps = 0;
 
     struct ContactEvent {
         Handle<Collider> a, b;

@@ -59,6 +59,15 @@ void PhysicsWorld::StepPhysics(float fixedDelta) { _backend->Step(fixedDelta); }
 
 void PhysicsWorld::DispatchContacts() { _backend->Dispatch(); }
 
+void PhysicsWorld::MeasureSteps(bool on) { _backend->MeasureSteps(on); }
+
+PhysicsWorld::StepTiming PhysicsWorld::Timing() const
+{
+    StepTiming timing;
+    _backend->Timing(timing.stepSeconds, timing.simulationSeconds, timing.steps);
+    return timing;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerSet layers)
 {
     return SceneQuery(*_backend).Raycast(origin, direction, maxDistance, layers);

@@ -6,6 +6,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,17 @@ public:
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerSet layers = LayerSet::All());
     /// The same into `results` (cleared first), so a caller that keeps the vector allocates nothing.
     void OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vector<Collider*>& results);
+
+    /// Where the steps' time went, for the benches that hold the platform against the simulation
+    /// library's own step inside it: seconds in whole steps and in the library's step, and the count.
+    struct StepTiming {
+        double stepSeconds = 0.0;
+        double simulationSeconds = 0.0;
+        std::uint64_t steps = 0;
+    };
+    /// Off by default; while on, each step reads the clock four times. Switching on starts afresh.
+    void MeasureSteps(bool on);
+    StepTiming Timing() const;
 
 private:
     std::unique_ptr<PhysicsBackend> _backend;

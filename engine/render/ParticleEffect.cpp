@@ -89,10 +89,11 @@ void ParticleEffect::Fields(FieldVisitor& v)
 {
     Component::Fields(v);
     v.Field("loop", _settings.loop);
-    v.Field("duration", _settings.duration);
-    v.Field("rate", _settings.rate);
-    v.Field("burst", _settings.burst);
-    v.Field("lifetime", _settings.lifetime);
+    // Bounds of what a phone draws in a frame: each live particle is a quad every frame.
+    v.Field("duration", _settings.duration, FieldLimit{0, 3600});
+    v.Field("rate", _settings.rate, FieldLimit{0, MaxParticles});
+    v.Field("burst", _settings.burst, FieldLimit{0, MaxParticles});
+    v.Field("lifetime", _settings.lifetime, FieldLimit{0, 60});
     v.Field("startSpeed", _settings.startSpeed);
     v.Field("startSize", _settings.startSize);
     v.Field("endSize", _settings.endSize);
@@ -100,7 +101,7 @@ void ParticleEffect::Fields(FieldVisitor& v)
     v.Field("startColor", _settings.startColor);
     v.Field("endColor", _settings.endColor);
     v.Field("spread", _settings.spread);
-    v.Field("maxParticles", _settings.maxParticles);
+    v.Field("maxParticles", _settings.maxParticles, FieldLimit{0, MaxParticles});
     v.Field("material", _material);
 }
 

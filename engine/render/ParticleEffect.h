@@ -64,6 +64,9 @@ struct ParticleSettings {
 /// Disabling an effect (or deactivating its object) stops and clears it.
 class ParticleEffect : public Component {
 public:
+    /// The most particles one effect keeps alive, or emits per second or per burst.
+    static constexpr int MaxParticles = 10000;
+
     ParticleEffect();
     ~ParticleEffect() override;
 

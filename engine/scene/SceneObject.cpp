@@ -22,7 +22,10 @@ void SceneObject::SetLayer(int layer)
         Log::Error("Layer " + std::to_string(layer) + " of '" + _name + "' is outside 0..31");
         return;
     }
-    _layer = layer;
+    if (layer != _layer) {
+        _layer = layer;
+        _transform.Changed();
+    }
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component)

@@ -14,6 +14,9 @@ namespace Engine {
 
 class Component;
 class Scene;
+/// Tells the frame loop which hooks T overrides (FrameHooks.h).
+template <class T>
+void NoteFrameHooks();
 
 /// A node of a scene: name, own active flag, physics layer, transform, components and children, all
 /// owned by it. Active in hierarchy = its own flag and every ancestor's.
@@ -90,6 +93,7 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args)
 {
+    NoteFrameHooks<T>();
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     AddComponent(std::unique_ptr<Component>(std::move(component)));
@@ -172,3 +176,4 @@ T* SceneObject::GetComponentInParent() const
 } // namespace Engine
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameHooks.h"

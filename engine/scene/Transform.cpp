@@ -6,6 +6,12 @@
 namespace Engine {
 namespace {
 
+std::vector<Handle<SceneObject>>& MovedList()
+{
+    static std::vector<Handle<SceneObject>> moved;
+    return moved;
+}
+
 Vec3 Divide(Vec3 v, Vec3 s)
 {
     auto safe = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -13,6 +19,35 @@ Vec3 Divide(Vec3 v, Vec3 s)
 }
 
 } // namespace
+
+void Transform::Watch(bool placement)
+{
+    (placement ? _watchedPlacement : _watchedLayer) = true;
+}
+
+void Transform::Changed()
+{
+    if (Watched() && !_listed) {
+        List();
+    }
+}
+
+void Transform::List()
+{
+    _listed = true;
+    MovedList().emplace_back(&_owner);
+}
+
+void Transform::TakeMoved(std::vector<Handle<SceneObject>>& moved)
+{
+    moved.clear();
+    moved.swap(MovedList());
+    for (const Handle<SceneObject>& handle : moved) {
+        if (SceneObject* object = handle.Get()) {
+            object->GetTransform()._listed = false;
+        }
+    }
+}
 
 Transform* Transform::Parent() const
 {
@@ -43,6 +78,7 @@ void Transform::SetPosition(Vec3 position)
 {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 Quat Transform::Rotation() const
@@ -55,6 +91,7 @@ void Transform::SetRotation(Quat rotation)
 {
     const Transform* parent = Parent();
     _localRotation = parent ? (parent->Rotation().Inverse() * rotation).Normalized() : rotation;
+    Moved();
 }
 
 Vec3 Transform::LossyScale() const

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
 class SceneObject;
+template <class T>
+class Handle;
 
 /// Placement of a scene object relative to its parent (or the world for a root). World values are
 /// derived from the chain of parents each time they are read, so they are never stale.
@@ -19,14 +22,26 @@ public:
     SceneObject& GetSceneObject() const { return _owner; }
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    void SetLocalPosition(Vec3 position)
+    {
+        _localPosition = position;
+        Moved();
+    }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quat rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quat rotation)
+    {
+        _localRotation = rotation;
+        Moved();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+    void SetLocalScale(Vec3 scale)
+    {
+        _localScale = scale;
+        Moved();
+    }
     /// Degrees.
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     Vec3 Position() const;
     void SetPosition(Vec3 position);
@@ -56,11 +71,35 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// Whoever mirrors placements elsewhere (the physics world) watches the transforms whose changes
+    /// matter to it and hears of only those: a watched transform whose local values, parent or
+    /// object's layer change is listed once until the list is taken. `placement` watches the local
+    /// values and parent, else only the parent and layer. Watching is for the transform's life.
+    void Watch(bool placement);
+    bool Watched() const { return _watchedPlacement || _watchedLayer; }
+    bool WatchedPlacement() const { return _watchedPlacement; }
+    /// The watched transforms changed since the last take, in the order they first changed, into
+    /// `moved` (emptied first). Destroyed ones read as gone.
+    static void TakeMoved(std::vector<Handle<SceneObject>>& moved);
+    /// A change a watcher should hear of other than a placement (a new parent, a new layer).
+    void Changed();
+
 private:
+    void Moved()
+    {
+        if (_watchedPlacement && !_listed) {
+            List();
+        }
+    }
+    void List();
+
     SceneObject& _owner;
     Vec3 _localPosition = Vec3::Zero;
     Quat _localRotation = Quat::Identity;
     Vec3 _localScale = Vec3::One;
+    bool _watchedPlacement = false;
+    bool _watchedLayer = false;
+    bool _listed = false;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/FrameHooks.h"
 #include "engine/scene/SnapshotList.h"
 
 #include <algorithm>
@@ -144,6 +145,8 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
     ref._object = &object;
     ref._worldIndex = _components.size();
     _components.push_back(&ref);
+    _frameHooks.push_back(FrameHooks::Of(typeid(ref)));
+    IndexComponent(ref);
     object._components.push_back(std::move(component));
     if (object._activeInHierarchy && _constructionDepth == 0) {
         Wake(ref);
@@ -169,6 +172,7 @@ void World::Wake(Component& component)
     }
     if (component._enabled && !component._live && component.GetSceneObject()._activeInHierarchy) {
         component._live = true;
+        _startsPending = _startsPending || !component._started;
         component.OnEnable();
     }
 }
@@ -185,6 +189,7 @@ void World::SetEnabled(Component& component, bool enabled)
     }
     if (enabled && !component._live) {
         component._live = true;
+        _startsPending = _startsPending || !component._started;
         component.OnEnable();
     } else if (!enabled && component._live) {
         component._live = false;
@@ -328,6 +333,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositio
         object._parent = nullptr;
         object._scene->_roots.push_back(std::move(owned));
     }
+    object.GetTransform().Changed();
     if (worldPositionStays) {
         object.GetTransform().SetPosition(position);
         object.GetTransform().SetRotation(rotation);
@@ -381,6 +387,7 @@ void World::TearDown(Component& component)
         component.OnDestroy();
     }
     _components[component._worldIndex] = nullptr;
+    _frameHooks[component._worldIndex] = 0;
     ++_componentHoles;
     component.Retire();
 }
@@ -438,6 +445,12 @@ void World::StartIfNeeded(Component& component)
 
 void World::RunStarts()
 {
+    // Nothing came to life unstarted since the last pass: no walk. One that does during this pass
+    // raises the flag again for the next.
+    if (!_startsPending) {
+        return;
+    }
+    _startsPending = false;
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (Component* c = _components[i]) {
@@ -451,6 +464,9 @@ void World::RunFixedUpdate()
     RunStarts();
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Fixed)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->FixedUpdate();
@@ -462,6 +478,9 @@ void World::RunUpdate()
 {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Frame)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->Update();
@@ -473,6 +492,9 @@ void World::RunLateUpdate()
 {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(_frameHooks[i] & FrameHooks::Late)) {
+            continue;
+        }
         Component* c = _components[i];
         if (c && c->_live && c->_started) {
             c->LateUpdate();
@@ -494,16 +516,89 @@ void World::RunDeferredDestroys()
     _pendingDestroy.clear();
 }
 
+std::size_t World::NextTypeSlot()
+{
+    static std::size_t next = 0;
+    return next++;
+}
+
+std::vector<std::ptrdiff_t>& World::OffsetsOf(Component& component) const
+{
+    return _typeOffsets[&typeid(component)];
+}
+
+void* World::Match(Component& component, std::vector<std::ptrdiff_t>& offsets, std::size_t slot, const TypeIndex& index)
+{
+    if (offsets.size() <= slot) {
+        offsets.resize(slot + 1, Unknown);
+    }
+    char* const base = reinterpret_cast<char*>(&component);
+    if (offsets[slot] == Unknown) {
+        // The same dynamic type always lays out its parts alike: one cast answers for all its objects.
+        void* target = index.cast(component);
+        offsets[slot] = target ? static_cast<char*>(target) - base : NoMatch;
+    }
+    return offsets[slot] == NoMatch ? nullptr : base + offsets[slot];
+}
+
+const World::TypeIndex& World::BuildIndex(std::size_t slot, CastFunction cast) const
+{
+    if (_typeIndexes.size() <= slot) {
+        _typeIndexes.resize(slot + 1);
+    }
+    _typeIndexes[slot] = std::make_unique<TypeIndex>();
+    TypeIndex& index = *_typeIndexes[slot];
+    index.cast = cast;
+    for (Component* c : _components) {
+        if (c) {
+            if (void* target = Match(*c, OffsetsOf(*c), slot, index)) {
+                index.members.push_back({c, target});
+            }
+        }
+    }
+    return index;
+}
+
+void World::IndexComponent(Component& component)
+{
+    if (_typeIndexes.empty()) {
+        return;
+    }
+    std::vector<std::ptrdiff_t>& offsets = OffsetsOf(component);
+    for (std::size_t slot = 0; slot < _typeIndexes.size(); ++slot) {
+        if (TypeIndex* index = _typeIndexes[slot].get()) {
+            if (void* target = Match(component, offsets, slot, *index)) {
+                index->members.push_back({&component, target});
+            }
+        }
+    }
+}
+
 void World::ReleaseDestroyed()
 {
+    if (_componentHoles > 0) {
+        // Before the memory goes: the indexes still point at the destroyed components.
+        for (const auto& index : _typeIndexes) {
+            if (index) {
+                std::erase_if(index->members, [](const TypeMatch& m) { return m.component->_destroyed; });
+            }
+        }
+    }
     // Destructors of released objects never call back into the world, so this loop is stable.
     _graveyard.clear();
     _sceneGraveyard.clear();
     if (_componentHoles > 0) {
-        std::erase(_components, nullptr);
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < _components.size(); ++i) {
-            _components[i]->_worldIndex = i;
+            if (Component* c = _components[i]) {
+                c->_worldIndex = kept;
+                _components[kept] = c;
+                _frameHooks[kept] = _frameHooks[i];
+                ++kept;
+            }
         }
+        _components.resize(kept);
+        _frameHooks.resize(kept);
         _componentHoles = 0;
     }
 }

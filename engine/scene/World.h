@@ -6,8 +6,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -53,13 +59,24 @@ public:
     /// The object's root moves to the persistent scene and survives scene switches.
     void MarkPersistent(SceneObject& object);
 
-    /// Every component implementing T on objects active in hierarchy in loaded scenes; a fresh list.
+    /// Every component implementing T on objects active in hierarchy in loaded scenes, in creation
+    /// order; a fresh list. The world keeps, for each type asked for, the components that implement
+    /// it, so a search costs what it finds, not what the scenes hold.
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
     /// The same search into `found`, emptied first: a list kept or borrowed by the caller (SnapshotList)
     /// allocates nothing once it has grown.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& found) const;
+
+    /// The component as a T, or null: dynamic_cast's answer, worked out once per dynamic type and kept.
+    template <class T>
+    T* As(Component& component) const
+    {
+        using Plain = std::remove_cv_t<T>;
+        const std::size_t slot = TypeSlot<Plain>();
+        return static_cast<Plain*>(Match(component, OffsetsOf(component), slot, IndexOf<Plain>()));
+    }
 
     RoutineScheduler& Routines() { return _routines; }
 
@@ -95,6 +112,51 @@ public:
     void Activate(SceneObject& root);
 
 private:
+    /// A component implementing a searched type, and where in it that type's part begins.
+    struct TypeMatch {
+        Component* component;
+        void* target;
+    };
+    using CastFunction = void* (*)(Component&);
+    /// The components that implement one searched type, in creation order (destroyed ones until the
+    /// end of the frame).
+    struct TypeIndex {
+        CastFunction cast = nullptr;
+        std::vector<TypeMatch> members;
+    };
+    /// Per dynamic type, per searched type: how far the searched part is from the component's start,
+    /// NoMatch, or Unknown before the first look.
+    static constexpr std::ptrdiff_t NoMatch = std::numeric_limits<std::ptrdiff_t>::max();
+    static constexpr std::ptrdiff_t Unknown = std::numeric_limits<std::ptrdiff_t>::min();
+
+    template <class T>
+    static void* CastTo(Component& component)
+    {
+        return dynamic_cast<T*>(&component);
+    }
+    static std::size_t NextTypeSlot();
+    template <class T>
+    static std::size_t TypeSlot()
+    {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const TypeIndex& IndexOf() const
+    {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < _typeIndexes.size() && _typeIndexes[slot]) {
+            return *_typeIndexes[slot];
+        }
+        return BuildIndex(slot, &CastTo<T>);
+    }
+    const TypeIndex& BuildIndex(std::size_t slot, CastFunction cast) const;
+    std::vector<std::ptrdiff_t>& OffsetsOf(Component& component) const;
+    /// The part of `component` the index's type stands for, or null; cast once per dynamic type.
+    static void* Match(Component& component, std::vector<std::ptrdiff_t>& offsets, std::size_t slot,
+                       const TypeIndex& index);
+    void IndexComponent(Component& component);
+
     void Refresh(SceneObject& object);
     void BecameActive(SceneObject& object);
     void BecameInactive(SceneObject& object);
@@ -109,12 +171,18 @@ private:
     Scene* _active = nullptr;
     Scene* _persistent = nullptr;
     std::vector<Component*> _components;
+    /// Beside each of _components: the frame hooks its type overrides (none once destroyed).
+    std::vector<std::uint8_t> _frameHooks;
     std::size_t _componentHoles = 0;
     std::vector<Handle<Object>> _pendingDestroy;
     std::vector<std::unique_ptr<Object>> _graveyard;
     std::vector<std::unique_ptr<Scene>> _sceneGraveyard;
     RoutineScheduler _routines;
     int _constructionDepth = 0;
+    /// A component became live that has not started yet.
+    bool _startsPending = false;
+    mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes;
+    mutable std::unordered_map<const std::type_info*, std::vector<std::ptrdiff_t>> _typeOffsets;
 };
 
 template <class T>
@@ -128,18 +196,18 @@ std::vector<T*> World::FindObjectsOfType() const
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& found) const
 {
+    using Plain = std::remove_cv_t<T>;
     found.clear();
-    for (Component* c : _components) {
-        if (!c || c->_destroyed) {
+    for (const TypeMatch& match : IndexOf<Plain>().members) {
+        const Component* c = match.component;
+        if (c->_destroyed) {
             continue;
         }
         const SceneObject& object = c->GetSceneObject();
         if (!object.ActiveInHierarchy() || !object.GetScene() || !object.GetScene()->IsLoaded()) {
             continue;
         }
-        if (T* t = dynamic_cast<T*>(c)) {
-            found.push_back(t);
-        }
+        found.push_back(static_cast<Plain*>(match.target));
     }
 }
 

@@ -28,10 +28,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-    TestSupport::ProcessResult CheckContent()
+    TestSupport::ProcessResult CheckContent() { return Run("--check-content"); }
+    TestSupport::ProcessResult Run(const std::string& mode)
     {
-        return RunProcess(std::string(SPIREL_EXECUTABLE) + " --check-content --content-dir " +
-                          content.Root().string() + " --data-dir " + dataDir.string());
+        return RunProcess(std::string(SPIREL_EXECUTABLE) + " " + mode + " --content-dir " + content.Root().string() +
+                          " --data-dir " + dataDir.string());
     }
 
     std::string Read(const std::string& file) const
@@ -49,6 +50,8 @@ TEST_F(ContentLimitsTest, TheShippedContentKeepsEveryTrackLimit)
     const auto run = CheckContent();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Content OK"), std::string::npos) << run.output;
+    // The check has played a race to its end.
+    EXPECT_NE(run.output.find(R"("result":)"), std::string::npos) << run.output;
 }
 
 TEST_F(ContentLimitsTest, EachBrokenLimitFailsTheCheckNamingFileObjectAndField)
@@ -113,6 +116,127 @@ TEST_F(ContentLimitsTest, EachBrokenLimitFailsTheCheckNamingFileObjectAndField)
         content.Write(c.file, original);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(std::string("error: ") + c.message), std::string::npos) << run.output;
+    }
+}
+
+/// Content that would crash, freeze or exhaust the game: the check refuses it naming file and field,
+/// says so once and in a readable length, and a run of the game refuses it too, with the same exit code.
+TEST_F(ContentLimitsTest, ContentPastWhatTheGameCanRunIsAnErrorInEveryMode)
+{
+    enum class Change { Replace, Remove, LoopingLink };
+    struct Case {
+        const char* what;
+        const char* file;
+        Change change;
+        /// For Replace: the first match of this pattern is replaced.
+        const char* pattern;
+        std::string replacement;
+        const char* message;
+    };
+    const std::string longName(10000, 'x');
+    std::string manyComponents = R"("components": [)";
+    for (int i = 0; i < 70; ++i) {
+        manyComponents += R"({ "type": "Engine.BoxCollider" }, )";
+    }
+    const Case cases[] = {
+        {"a pool of itself", "templates/track/GemsPool.json", Change::Replace, R"("track/Gem")", R"("track/GemsPool")",
+         "templates/track/GemsPool.json: /GemsPool: Nimbra.Pool._template: template cycle: "
+         "templates/track/GemsPool.json > templates/track/GemsPool.json"},
+        {"a pool count past memory", "templates/track/GemsPool.json", Change::Replace, R"("_initialCount": \d+)",
+         R"("_initialCount": 100000000)",
+         "templates/track/GemsPool.json: /GemsPool: Nimbra.Pool._initialCount: 100000000 is outside the bounds the "
+         "game runs with: 0 to 256"},
+        {"a particle count past memory", "templates/spirel/Ring.json", Change::Replace, R"("maxParticles": \d+)",
+         R"("maxParticles": 100000000)",
+         "templates/spirel/Ring.json: /Ring/Sparkle: Engine.ParticleEffect.maxParticles: 100000000 is outside"},
+        {"a bonus multiplier past memory", "templates/track/BonusSection.json", Change::Replace, R"("_maxMult": \d+)",
+         R"("_maxMult": 1000000)", "templates/track/BonusSection.json: /BonusSection: Game.BonusSection._maxMult: "
+                                   "1000000 is outside the bounds the game runs with: 0 to 50"},
+        {"a run-out of platforms a kilometre apart", "templates/track/BonusSection.json", Change::Replace,
+         R"("_distBetweenPoints": [\d.]+)", R"("_distBetweenPoints": 1000)",
+         "templates/track/BonusSection.json: /BonusSection: Game.BonusSection._distBetweenPoints: 1000 is outside"},
+        {"a progression curve past memory", "scenes/Game.json", Change::Replace,
+         R"("_levelProgressionCurve": \[\[[^\n]*\]\],)", R"("_levelProgressionCurve": [[0, 100000], [20, 100000]],)",
+         "scenes/Game.json: /Level: Game.Level._levelProgressionCurve: takes 100000 at time 0, outside the bounds the "
+         "game runs with: at most 1000"},
+        {"a progression curve of a thousand keys", "scenes/Game.json", Change::Replace,
+         R"("_levelProgressionCurve": \[\[[^\n]*\]\],)",
+         "\"_levelProgressionCurve\": [" + [] {
+             std::string keys;
+             for (int i = 0; i < 1000; ++i) {
+                 keys += (i ? ", [" : "[") + std::to_string(i) + ", 2]";
+             }
+             return keys;
+         }() + "],",
+         "scenes/Game.json: /Level: Game.Level._levelProgressionCurve: holds 1000 keys; a curve holds at most 256"},
+        {"a longest step past where float steps still add up", "settings/BotSpirelSettings.json", Change::Replace,
+         R"("_maxStep": [\d.]+)", R"("_maxStep": 5000000)",
+         "settings/BotSpirelSettings.json: Game.SpirelSettings._maxStep: 5000000 is outside the bounds the game runs "
+         "with: -1000 to 1000"},
+        {"a bot that searches steps zero apart", "scenes/Game.json", Change::Replace, R"("_raycastStep": [\d.]+)",
+         R"("_raycastStep": 0)", "scenes/Game.json: /BotRacer: Game.BotPlayer._raycastStep: 0 is outside"},
+        {"an object of seventy components", "templates/track/Wall.json", Change::Replace, R"("components": \[)",
+         manyComponents,
+         "templates/track/Wall.json: /Wall: components: holds 7"},
+        {"a list past its bound", "templates/track/BonusSection.json", Change::Replace, R"("_bonusValues": \[)",
+         R"("_bonusValues": [)" + [] {
+             std::string values;
+             for (int i = 0; i < 60; ++i) {
+                 values += std::to_string(i) + ", ";
+             }
+             return values;
+         }(),
+         "templates/track/BonusSection.json: /BonusSection: Game.BonusSection._bonusValues: holds 6"},
+        {"a component type named by ten kilobytes", "templates/track/Wall.json", Change::Replace,
+         R"("type": "[^"]*")", "\"type\": \"" + longName + "\"",
+         "templates/track/Wall.json: /Wall: type: unknown component type \"xxxxxxxxxx"},
+        {"a file of megabytes", "settings/PlayerSpirelSettings.json", Change::Replace, R"("_minStep")",
+         "\"_pad\": \"" + std::string(5 * 1024 * 1024, ' ') + "\", \"_minStep\"",
+         "settings/PlayerSpirelSettings.json: is 524"},
+        {"a first scene that is the boot scene", "settings/NimbraSettings.json", Change::Replace,
+         R"("firstSceneToLoad": "Game")", R"("firstSceneToLoad": "InitScene")",
+         "settings/NimbraSettings.json: Nimbra.NimbraSettings.firstSceneToLoad: names the boot scene InitScene"},
+        {"no game scene", "scenes/Game.json", Change::Remove, "", "", "scenes/Game.json: no such scene file"},
+        {"no boot scene", "scenes/InitScene.json", Change::Remove, "", "", "scenes/InitScene.json: no such scene file"},
+        {"no boot settings", "settings/NimbraSettings.json", Change::Remove, "", "",
+         "settings/NimbraSettings.json: no such settings asset"},
+        {"a link that loops", "templates/track/Wall.json", Change::LoopingLink, "", "",
+         "templates/track/Wall.json: a link that cannot be followed: Too many levels of symbolic links"},
+    };
+    namespace fs = std::filesystem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = content.Root() / c.file;
+        const std::string original = Read(c.file);
+        if (c.change == Change::Replace) {
+            const std::string broken = std::regex_replace(original, std::regex(c.pattern), c.replacement,
+                                                          std::regex_constants::format_first_only);
+            ASSERT_NE(broken, original) << "the case found nothing to break in " << c.file;
+            content.Write(c.file, broken);
+        } else {
+            fs::remove(path);
+            if (c.change == Change::LoopingLink) {
+                fs::create_symlink(path.filename(), path);
+            }
+        }
+        const auto check = CheckContent();
+        const auto boot = Run("--headless --frames 30");
+        fs::remove(path);
+        content.Write(c.file, original);
+
+        EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 4000);
+        const std::string line = std::string("error: ") + c.message;
+        const std::size_t at = check.output.find(line);
+        EXPECT_NE(at, std::string::npos) << check.output.substr(0, 4000);
+        if (at != std::string::npos) {
+            EXPECT_EQ(check.output.find(line, at + 1), std::string::npos) << "told twice:\n" << check.output.substr(0, 4000);
+        }
+        for (std::size_t from = 0; (from = check.output.find("error: ", from)) != std::string::npos; ++from) {
+            const std::size_t end = check.output.find('\n', from);
+            EXPECT_LT((end == std::string::npos ? check.output.size() : end) - from, 400u) << "a line past reading";
+        }
+        EXPECT_EQ(boot.exitCode, 1) << boot.output.substr(0, 4000);
+        EXPECT_NE(boot.output.find(c.message), std::string::npos) << boot.output.substr(0, 4000);
     }
 }
 

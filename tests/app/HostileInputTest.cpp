@@ -38,6 +38,10 @@ struct HostileCase {
     bool needsPermissions = false;
     /// Values written over the fields of the player's Spirel settings in {s}/content, as "field: value".
     std::vector<const char*> settings = {};
+    /// A shell command run before the game in the same shell (a `ulimit`).
+    const char* before = "";
+    /// Files the run must not leave behind ("{s}/..."): a write that failed leaves no part of a file.
+    std::vector<const char*> absent = {};
 };
 
 /// Replaces the value of each named field in a flat JSON object's text.
@@ -114,7 +118,8 @@ TEST_P(HostileInputTest, IsAClearErrorOrASoundDefaultNeverACrash)
     if (arguments.find("--data-dir") == std::string::npos) {
         arguments += " --data-dir " + (scratch / "data").string();
     }
-    const auto run = RunProcess(std::string(SPIREL_EXECUTABLE) + " " + arguments);
+    const std::string before = *c.before ? std::string(c.before) + "; " : std::string();
+    const auto run = RunProcess("(" + before + std::string(SPIREL_EXECUTABLE) + " " + arguments + ")");
     // A crash shows as a signal (exit code -1 here) or a sanitizer's report.
     ASSERT_NE(run.exitCode, -1) << arguments << "\n" << run.output;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
@@ -126,6 +131,9 @@ TEST_P(HostileInputTest, IsAClearErrorOrASoundDefaultNeverACrash)
     for (const char* mention : c.mentions) {
         EXPECT_NE(run.output.find(Expand(mention, scratch.string())), std::string::npos)
             << "missing \"" << mention << "\" for: " << arguments << "\n" << run.output;
+    }
+    for (const char* file : c.absent) {
+        EXPECT_FALSE(fs::exists(Expand(file, scratch.string()))) << file;
     }
 }
 
@@ -170,6 +178,17 @@ const HostileCase Cases[] = {
     {"zero screenshot frame", "--screenshot {s}/shot.png --frame 0", Outcome::Refused, {"--frame"}},
     {"screenshot into a missing folder", "--screenshot {s}/no/such/folder/shot.png --frame 1", Outcome::Refused,
      {"{s}/no/such/folder/shot.png"}},
+    {"screenshot to a device that is always full", "--screenshot /dev/full --frame 1", Outcome::Refused,
+     {"cannot write the screenshot to /dev/full", "No space left on device"}},
+    {"screenshot with an empty file name", "--screenshot '' --frame 1", Outcome::Refused, {"--screenshot", "file name"}},
+    // 16 blocks hold the log's first lines but not a whole frame; the write fails instead of the kernel
+    // killing the game without a word.
+    {"screenshot past the file-size limit", "--screenshot {s}/shot.png --frame 1", Outcome::Refused,
+     {"cannot write the screenshot to {s}/shot.png", "file-size limit"}, false, {}, "ulimit -f 16", {"{s}/shot.png"}},
+    {"mix to a device that is always full", "--headless --autoplay --seed 1 --audio-out /dev/full", Outcome::Refused,
+     {"cannot write the mix to /dev/full", "No space left on device"}},
+    {"mix past the file-size limit", "--headless --autoplay --seed 1 --audio-out {s}/mix.wav", Outcome::Refused,
+     {"cannot write the mix to {s}/mix.wav", "File too large"}, false, {}, "ulimit -f 64", {"{s}/mix.wav"}},
     {"unknown scene", "--headless --frames 5 --scene NoSuchScene", Outcome::Refused,
      {"scenes/NoSuchScene.json", "no such scene file"}},
     {"scene named by a path out of the content", "--headless --frames 5 --scene ../../etc/passwd", Outcome::Refused,

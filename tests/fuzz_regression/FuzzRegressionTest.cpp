@@ -1,6 +1,7 @@
 // Replays the fuzzers' seeds and every input a fuzzer once broke on through the same target functions,
 // so those inputs stay harmless in every build, without clang.
 #include "fuzz/ContentFuzzTarget.h"
+#include "fuzz/FolderFuzzTarget.h"
 #include "fuzz/JsonFuzzTarget.h"
 #include "fuzz/PrefsFuzzTarget.h"
 #include "app/App.h"
@@ -27,6 +28,7 @@ const FuzzTarget Targets[] = {
     {"content", &Fuzz::LoadContentFile},
     {"prefs", &Fuzz::OpenPrefsFile},
     {"json", &Fuzz::ParseJsonText},
+    {"folder", &Fuzz::PlayContentFolder},
 };
 
 std::vector<fs::path> InputsOf(const std::string& target)

@@ -118,6 +118,35 @@ TEST_F(ResourcesTest, TemplatesInACycleAreAnErrorNotAHang)
     EXPECT_THROW(Resources::Load<ObjectTemplate>("Self"), ContentError);
 }
 
+// A template named by a field of its own copy (a pool of itself), directly or through others, would
+// make copies without end once they wake: an error at the field that closes the cycle.
+TEST_F(ResourcesTest, TemplatesThatNameEachOtherThroughFieldsAreACycleAtTheField)
+{
+    TempContent content("field-cycle");
+    content.Write("templates/A.json", R"({ "name": "A", "components": [{ "type": "Test.Everything", "spawn": "B" }] })");
+    content.Write("templates/B.json",
+                  R"({ "name": "B", "children": [{ "name": "Deep", "components": [{ "type": "Test.Everything", "spawn": "A" }] }] })");
+    content.Write("templates/Self.json", R"({ "name": "Self", "components": [{ "type": "Test.Everything", "spawn": "Self" }] })");
+    struct Case {
+        const char* load;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A", "templates/B.json: /B/Deep: Test.Everything.spawn: template cycle: templates/A.json > templates/B.json > "
+              "templates/A.json"},
+        {"Self", "templates/Self.json: /Self: Test.Everything.spawn: template cycle: templates/Self.json > "
+                 "templates/Self.json"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Resources::Load<ObjectTemplate>(c.load);
+            ADD_FAILURE() << c.load << ": expected a ContentError";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST_F(ResourcesTest, AMissingContentRootIsAnErrorNamingIt)
 {
     Resources::SetContentRoot("/nonexistent/spirel-content");

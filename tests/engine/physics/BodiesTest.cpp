@@ -2,6 +2,10 @@
 
 #include "engine/scene/World.h"
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 namespace PhysicsTest {
 namespace {
 
@@ -71,6 +75,69 @@ TEST_F(Bodies, CollidersOnABodyAndItsChildrenMoveAsOne)
     EXPECT_LT(t.TransformPoint({-1, 0, 0}).y, 0.15f);
     EXPECT_GT(t.Position().y, 0.1f);
     EXPECT_EQ(wheel.GetComponent<SphereCollider>()->AttachedRigidbody(), cart.GetComponent<Rigidbody>());
+}
+
+TEST_F(Bodies, AStaticColliderFollowsEveryChangeUpItsChainAtTheNextStep)
+{
+    struct Case {
+        const char* name;
+        /// Grand > Parent > Box (a static unit box); the change made after the first steps.
+        std::function<void(SceneObject& grand, SceneObject& parent, SceneObject& box)> change;
+        float x;
+        /// Top of the box under x after the change, or NaN for nothing there.
+        float top;
+        LayerSet layers = LayerSet::All();
+    };
+    const float none = std::nanf("");
+    const Case cases[] = {
+        {"grandparent moved", [](SceneObject& g, SceneObject&, SceneObject&) { g.GetTransform().SetLocalPosition({0, 2, 0}); }, 0, 2.5f},
+        {"parent placed in the world", [](SceneObject&, SceneObject& p, SceneObject&) { p.GetTransform().SetPosition({3, 0, 0}); }, 3, 0.5f},
+        {"parent placed, old spot empty", [](SceneObject&, SceneObject& p, SceneObject&) { p.GetTransform().SetPosition({3, 0, 0}); }, 0, none},
+        {"grandparent turned", [](SceneObject& g, SceneObject&, SceneObject&) {
+             g.GetTransform().SetLocalPosition({0, 0, 0});
+             g.GetTransform().SetLocalEulerAngles({0, 0, 90});
+         }, -0.7f, none},
+        {"parent scaled", [](SceneObject&, SceneObject& p, SceneObject&) { p.GetTransform().SetLocalScale({1, 3, 1}); }, 0, 1.5f},
+        {"parent moved under another root", [](SceneObject&, SceneObject& p, SceneObject&) {
+             SceneObject& other = SceneObject::Create("Other");
+             other.GetTransform().SetPosition({0, 4, 0});
+             p.GetTransform().SetParent(&other.GetTransform(), false);
+         }, 0, 4.5f},
+        {"box on another layer", [](SceneObject&, SceneObject&, SceneObject& b) { b.SetLayer(5); }, 0, none, LayerSet::All().Without(5)},
+        {"body above it switched off, then the grandparent moved", [](SceneObject& g, SceneObject& p, SceneObject&) {
+             p.GetComponent<Rigidbody>()->SetEnabled(false);
+             g.GetTransform().SetLocalPosition({0, -2, 0});
+         }, 0, -1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& grand = SceneObject::Create("Grand");
+        SceneObject& parent = SceneObject::Create("Parent", &grand.GetTransform());
+        SceneObject& box = SceneObject::Create("Box", &parent.GetTransform());
+        box.AddComponent<BoxCollider>();
+        if (std::string(c.name).starts_with("body")) {
+            parent.AddComponent<Rigidbody>().SetIsKinematic(true);
+        }
+        Frame(2);
+        c.change(grand, parent, box);
+        Frame();
+        const auto hit = Physics().Raycast({c.x, 10, 0}, Vec3::Down, 20.0f, c.layers);
+        if (std::isnan(c.top)) {
+            EXPECT_FALSE(hit) << "hit at y " << hit->point.y;
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+        }
+        Transform* root = &box.GetTransform();
+        while (root->Parent()) {
+            root = root->Parent();
+        }
+        if (&root->GetSceneObject() != &grand) {
+            DestroyImmediate(root->GetSceneObject());
+        }
+        DestroyImmediate(grand);
+        Frame();
+    }
 }
 
 } // namespace

@@ -39,6 +39,10 @@ TEST(PngWriter, WritesGlRowsUprightAndRefusesAMismatchedBuffer)
 
     EXPECT_FALSE(Engine::WritePng(path, 3, 3, rgba)) << "buffer smaller than the size says";
     EXPECT_FALSE(Engine::WritePng(std::filesystem::path("/no/such/dir/frame.png"), 2, 3, rgba));
+    // A device that takes no byte: a failure with its reason, never a file reported as written.
+    std::string whyNot;
+    EXPECT_FALSE(Engine::WritePng(std::filesystem::path("/dev/full"), 2, 3, rgba, &whyNot));
+    EXPECT_NE(whyNot.find("No space left on device"), std::string::npos) << whyNot;
 }
 
 } // namespace

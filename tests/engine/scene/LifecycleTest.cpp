@@ -143,6 +143,106 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjectsButKeepsDisabledCompo
     EXPECT_EQ(found, (std::vector<Role*>{&a, &d, &p}));
 }
 
+namespace {
+// The role sits at another place in each of these, so each dynamic type needs its own offset.
+class WideRoleHolder : public Engine::Component, public Role {
+public:
+    double padding[3] = {};
+};
+class LateRoleHolder : public Engine::Component {
+public:
+    struct Inner : Role {
+        int payload = 0;
+    } inner;
+};
+class DeepRoleHolder : public Engine::Component, public Engine::Handle<Engine::Object>, public Role {};
+} // namespace
+
+TEST_F(LifecycleTest, FindObjectsOfTypeKeepsUpWithComponentsAddedAndDestroyedAfterTheFirstSearch)
+{
+    SceneObject& first = SceneObject::Create("First");
+    Role* a = &first.AddComponent<RoleHolder>();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a}));
+
+    SceneObject& second = SceneObject::Create("Second");
+    Role* b = &second.AddComponent<WideRoleHolder>();
+    second.AddComponent<LateRoleHolder>(); // holds a role but does not implement it
+    Role* c = &second.AddComponent<DeepRoleHolder>();
+    Role* d = &first.AddComponent<WideRoleHolder>();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, b, c, d}));
+    EXPECT_EQ(Engine::FindObjectsOfType<WideRoleHolder>().size(), 2u);
+    // One component at a time, the same answers as a cast.
+    for (const auto& component : second.Components()) {
+        EXPECT_EQ(world.As<Role>(*component), dynamic_cast<Role*>(component.get()));
+        EXPECT_EQ(world.As<DeepRoleHolder>(*component), dynamic_cast<DeepRoleHolder*>(component.get()));
+    }
+
+    // Destroyed at the end of the frame, immediately, and the memory released: never found again.
+    Engine::Destroy(*dynamic_cast<Engine::Component*>(b));
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, b, c, d}));
+    world.RunDeferredDestroys();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, c, d}));
+    Engine::DestroyImmediate(second);
+    world.ReleaseDestroyed();
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, d}));
+
+    // Built anew after a release: the new component comes last, whatever memory it reuses.
+    SceneObject& third = SceneObject::Create("Third");
+    Role* e = &third.AddComponent<DeepRoleHolder>();
+    first.SetActive(false);
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{e}));
+    first.SetActive(true);
+    EXPECT_EQ(Engine::FindObjectsOfType<Role>(), (std::vector<Role*>{a, d, e}));
+    EXPECT_EQ(Engine::FindObjectsOfType<const DeepRoleHolder>(),
+              (std::vector<const DeepRoleHolder*>{dynamic_cast<DeepRoleHolder*>(e)}));
+}
+
+namespace {
+// However a type overrides its frame hooks, each override is called: the frame loop skips only types
+// that override none.
+class PrivateHooks : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+private:
+    void FixedUpdate() override { calls->push_back("private.FixedUpdate"); }
+    void Update() override { calls->push_back("private.Update"); }
+};
+class LateOnlyBase : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+protected:
+    void LateUpdate() override { calls->push_back("inherited.LateUpdate"); }
+};
+class InheritsLate : public LateOnlyBase {};
+class FinalHooks final : public Engine::Component {
+public:
+    Strings* calls = nullptr;
+
+protected:
+    void Update() override { calls->push_back("final.Update"); }
+};
+class NoHooks : public Engine::Component {};
+} // namespace
+
+TEST_F(LifecycleTest, EveryOverriddenFrameHookIsCalledWhereverItIsDeclared)
+{
+    Strings calls;
+    SceneObject& object = SceneObject::Create("A");
+    object.AddComponent<NoHooks>();
+    object.AddComponent<PrivateHooks>().calls = &calls;
+    object.AddComponent<InheritsLate>().calls = &calls;
+    auto added = std::make_unique<FinalHooks>(); // as the content loader adds them: no static type
+    added->calls = &calls;
+    object.AddComponent(std::move(added));
+    object.AddComponent<NoHooks>();
+    world.RunFixedUpdate();
+    world.RunUpdate();
+    world.RunLateUpdate();
+    EXPECT_EQ(calls, (Strings{"private.FixedUpdate", "private.Update", "final.Update", "inherited.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeIntoAListEmptiesItAndFindsWhatTheFreshListFinds)
 {
     SceneObject& first = SceneObject::Create("First");

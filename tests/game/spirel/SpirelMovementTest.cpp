@@ -151,13 +151,16 @@ TEST_F(SpirelFlip, ArcSamplesEachIncrementUpToOneThenFallsAtTheTarget)
     ExpectNear(movement.MovedPoint(), movement.EndPoint());
 }
 
-TEST_F(SpirelFlip, NoAdvanceNeverEndsTheArc)
+// A flip speed of 0 (a curve at 0, a slow-down to nothing) would hang the Spirel in the air for good:
+// the arc still moves on, at its slowest pace, and ends.
+TEST_F(SpirelFlip, NoAdvanceStillEndsTheArcAtTheSlowestPace)
 {
     StartFlip(0.0f);
     Frame(200);
     EXPECT_TRUE(movement.IsMoving());
-    EXPECT_EQ(movement.Time(), 0.0f);
-    ExpectNear(movement.MovedPoint(), movement.P1());
+    EXPECT_NEAR(movement.Time(), 200.0f / SpirelMovement::MaxFlightFrames, 2.0f / SpirelMovement::MaxFlightFrames);
+    Frame(static_cast<int>(SpirelMovement::MaxFlightFrames));
+    EXPECT_GT(movement.Time(), 1.0f);
 }
 
 TEST_F(SpirelFlip, MissedLandingFallsTenUnitsThenEndsOnce)

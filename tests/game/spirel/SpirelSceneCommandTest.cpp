@@ -26,7 +26,8 @@ TEST(SpirelSceneCommand, HeadlessRunOfTheTestSceneWalksBothLanes)
     const auto missing = TestSupport::RunProcess(std::string(SPIREL_EXECUTABLE) + " --scene NoSuchScene --headless" +
                                                  " --frames 1 --data-dir " + dataDir.string());
     std::filesystem::remove_all(dataDir);
-    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    // A content error, with the exit code every mode gives one.
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
 }
 
 } // namespace
