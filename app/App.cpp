@@ -11,12 +11,16 @@
 #include "core/data/DataManager.h"
 #include "core/data/IPrefsManager.h"
 #include "core/data/PrefsKey.h"
+#include "core/boot/ServiceInstance.h"
+#include "core/time/TimeManager.h"
 #include "core/util/DebugDrawList.h"
 #include "engine/analytics/EventsJournal.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/PageVisibility.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -36,13 +40,11 @@
 #include "track/TrackContentCheck.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace App {
 namespace {
@@ -52,8 +54,6 @@ constexpr int ScreenshotFrame = 60;
 // The portrait phone frame the game is laid out for.
 constexpr int ScreenshotWidth = 540;
 constexpr int ScreenshotHeight = 960;
-// Where the game sets no target frame rate and the swap does not wait for the display.
-constexpr int FallbackFrameRate = 60;
 
 /// --debug-draw: the renderer outlines colliders and projectors and draws the framework's debug shapes,
 /// which the game records afresh each frame, so each is drawn once and dropped.
@@ -210,6 +210,69 @@ int RunScreenshot(const Options& options)
     return exitCode;
 }
 
+/// What the game in a window runs on, kept together so the frames can outlive the call that starts
+/// them (on a page they do).
+struct WindowedGame {
+    explicit WindowedGame(const Options& given, std::unique_ptr<Engine::WindowContext> context)
+        : options(given), window(std::move(context)), renderer(*window), scripted(options), cues(options)
+    {
+        visibility = Engine::PageVisibility::OnChange().Add([this](bool hidden) { OnPageHidden(hidden); });
+    }
+    ~WindowedGame() { Engine::PageVisibility::OnChange().Remove(visibility); }
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    /// A hidden page pauses the game through the time service; it resumes on showing again only if
+    /// the hiding paused it (a pause the player chose stays).
+    void OnPageHidden(bool hidden)
+    {
+        auto* time = Nimbra::ServiceInstance<Nimbra::TimeManager>::Get();
+        if (!time) {
+            return;
+        }
+        if (hidden && !time->IsPaused()) {
+            time->SetIsPaused(true);
+            pausedByHiding = true;
+        } else if (!hidden && pausedByHiding) {
+            pausedByHiding = false;
+            time->SetIsPaused(false);
+        }
+    }
+
+    /// One frame; false once the player closed the window, the game quit or --frames ran out.
+    bool Frame(float deltaSeconds)
+    {
+        if (window->PollQuit() || runtime.QuitRequested() || (options.frames && ran >= *options.frames)) {
+            return false;
+        }
+        const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
+        if (size.x != screen.x || size.y != screen.y) {
+            screen = size;
+            Engine::Canvas::SetScreenSize(screen);
+            mouse.SetDrawableSize(window->Width(), window->Height());
+        }
+        cues.BeforeFrame(ran + 1);
+        runtime.Tick(deltaSeconds);
+        ++ran;
+        return true;
+    }
+
+    Options options;
+    std::unique_ptr<Engine::WindowContext> window;
+    Engine::GlesRenderer renderer;
+    Engine::Runtime runtime;
+    ScriptedInput scripted;
+    Engine::SdlPointerBackend mouse;
+    // The pointer the screens follow is the one made last: only the one that plays is made, or the
+    // autopilot's finger would never reach the buttons.
+    std::optional<Engine::PointerInput> pointer;
+    const ScreenCues cues;
+    Engine::Vec2 screen;
+    int ran = 0;
+    std::uint64_t visibility = 0;
+    bool pausedByHiding = false;
+};
+
 /// The first contact on a machine without a display: the autopilot plays one race headless, told in a
 /// few plain lines, then how to play for real. Each line is said once: the log's copy goes to the file.
 int RunWithoutDisplay(const Options& options, const std::string& whyNot)
@@ -230,43 +293,40 @@ int RunWithoutDisplay(const Options& options, const std::string& whyNot)
 }
 
 /// The game in a window at the target frame rate until the player closes it (or --frames run out).
-/// Without a display, the headless demo instead.
-int RunWindowed(const Options& options)
+/// Without a display, the headless demo instead. On a page the frames go on after this returns, and
+/// `keptRunning` says so.
+int RunWindowed(const Options& options, bool& keptRunning)
 {
+    keptRunning = false;
     std::string whyNot;
     auto window = Engine::WindowContext::Create(Engine::WindowSettings{}, &whyNot);
     if (!window) {
         return RunWithoutDisplay(options, whyNot);
     }
     Engine::Log::Info("Window on the '" + window->DriverName() + "' video driver, " + window->Describe());
-    Engine::GlesRenderer renderer(*window);
-    Engine::Runtime runtime;
+    auto game = std::make_shared<WindowedGame>(options, std::move(window));
     // The mouse and touches drive the pointer through the window's one event pump, unless the
     // autopilot plays.
-    ScriptedInput scripted(options);
-    Engine::SdlPointerBackend mouse;
-    mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
-    // The pointer the screens follow is the one made last, so only the one that plays is made: with
-    // both, the autopilot's finger would never reach the buttons.
-    std::optional<Engine::PointerInput> pointer;
+    game->mouse.SetWindowSize(Engine::WindowSettings{}.width, Engine::WindowSettings{}.height);
     // Focus, minimising and the pause key reach the game either way.
     if (options.autoplay) {
-        window->SetEventListener([](const void* event) { Engine::SdlAppEvents::HandleEvent(event); });
-        runtime.AddSubsystem(scripted.Pointer());
+        game->window->SetEventListener([](const void* event) { Engine::SdlAppEvents::HandleEvent(event); });
+        game->runtime.AddSubsystem(game->scripted.Pointer());
     } else {
-        window->SetEventListener([&mouse](const void* event) {
+        Engine::SdlPointerBackend& mouse = game->mouse;
+        game->window->SetEventListener([&mouse](const void* event) {
             mouse.HandleEvent(event);
             Engine::SdlAppEvents::HandleEvent(event);
         });
-        pointer.emplace(mouse);
-        runtime.AddSubsystem(*pointer);
+        game->pointer.emplace(mouse);
+        game->runtime.AddSubsystem(*game->pointer);
     }
-    runtime.AddSubsystem(renderer);
-    Engine::Vec2 screen{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
-    Engine::Canvas::SetScreenSize(screen);
-    mouse.SetDrawableSize(window->Width(), window->Height());
+    game->runtime.AddSubsystem(game->renderer);
+    game->screen = {static_cast<float>(game->window->Width()), static_cast<float>(game->window->Height())};
+    Engine::Canvas::SetScreenSize(game->screen);
+    game->mouse.SetDrawableSize(game->window->Width(), game->window->Height());
     // A person is listening: mix for real (SDL falls back to its dummy driver without a sound card).
-    runtime.Audio().UseSdl();
+    game->runtime.Audio().UseSdl();
     try {
         Engine::SceneLoader::Current().LoadScene(FirstScene(options));
     } catch (const std::exception& e) {
@@ -274,35 +334,13 @@ int RunWindowed(const Options& options)
         return ContentErrorExitCode;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto deadline = last;
-    const ScreenCues cues(options);
-    int ran = 0;
-    while (!window->PollQuit() && !runtime.QuitRequested() && (!options.frames || ran < *options.frames)) {
-        cues.BeforeFrame(ran + 1);
-        const Engine::Vec2 size{static_cast<float>(window->Width()), static_cast<float>(window->Height())};
-        if (size.x != screen.x || size.y != screen.y) {
-            screen = size;
-            Engine::Canvas::SetScreenSize(screen);
-            mouse.SetDrawableSize(window->Width(), window->Height());
-        }
-        const auto now = Clock::now();
-        runtime.Tick(std::chrono::duration<float>(now - last).count());
-        last = now;
-        ++ran;
-        // A swap that waits for the display paces the loop already, unless the game asks for a rate.
-        const int target = Engine::Time::TargetFrameRate();
-        if (target > 0 || !window->SyncsToDisplay()) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / (target > 0 ? target : FallbackFrameRate)));
-            // After a stall, start afresh rather than racing to catch up.
-            deadline = std::max(deadline + period, Clock::now() - period);
-            std::this_thread::sleep_until(deadline);
-        }
+    auto finished = [game] { HeadlessReport::Say("Ran " + std::to_string(game->ran) + " frames in the window"); };
+    const bool syncs = game->window->SyncsToDisplay();
+    if (!Engine::FrameLoop::Run([game](float delta) { return game->Frame(delta); }, syncs, finished)) {
+        keptRunning = true;
+        return 0;
     }
-    HeadlessReport::Say("Ran " + std::to_string(ran) + " frames in the window");
-    return WithContentFailure(runtime.ExitCode());
+    return WithContentFailure(game->runtime.ExitCode());
 }
 
 } // namespace
@@ -362,7 +400,12 @@ int Run(const Options& options)
         } else if (options.headless) {
             exitCode = RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
         } else {
-            exitCode = RunWindowed(options);
+            bool keptRunning = false;
+            exitCode = RunWindowed(options, keptRunning);
+            // On a page the game goes on after this returns, with the store open.
+            if (keptRunning) {
+                return exitCode;
+            }
         }
         // Closed here rather than at static destruction, after the log may already be gone.
         Engine::PrefsStore::SetCurrent(nullptr);

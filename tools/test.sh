@@ -25,4 +25,8 @@ cmake --build --preset asan
 echo "Sanitizer build: tests labelled 'driver' run without the leak check (driver leaks have no stack to suppress by)"
 ctest --preset asan -LE driver || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -L driver || status=1
+
+# The game for a phone's browser: built with emscripten, the suites that can run under node run there,
+# and the page plays in headless Chromium on 127.0.0.1.
+(unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; bash tools/web.sh --test) || status=1
 exit $status

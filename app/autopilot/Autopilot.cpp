@@ -56,8 +56,7 @@ Autopilot::Autopilot(std::uint32_t seed, float skill, AutopilotGoal goal)
 
 int Autopilot::Jitter(int frames)
 {
-    std::uniform_int_distribution<int> spread(0, std::max(1, frames / 2));
-    return frames + spread(_random);
+    return frames + _random.Range(0, std::max(1, frames / 2) + 1);
 }
 
 void Autopilot::PlayScreens(const ScreenReader::VisibleButton* button)
@@ -84,8 +83,8 @@ void Autopilot::PlayScreens(const ScreenReader::VisibleButton* button)
     if (_reading-- > 0) {
         return;
     }
-    std::uniform_real_distribution<float> wobble(-6.0f, 6.0f);
-    _finger.Press(button->center + Engine::Vec2{wobble(_random), wobble(_random)});
+    // Braces: the two draws are made left to right.
+    _finger.Press(button->center + Engine::Vec2{_random.Range(-6.0f, 6.0f), _random.Range(-6.0f, 6.0f)});
     _holding = Jitter(3);
     _reading = -1;
 }

@@ -5,11 +5,11 @@
 #include "app/autopilot/Finger.h"
 #include "app/autopilot/RaceSteering.h"
 #include "app/autopilot/ScreenReader.h"
+#include "engine/core/RandomStream.h"
 #include "engine/input/PointerSample.h"
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
 
 namespace App {
@@ -37,7 +37,7 @@ private:
 
     /// What the last look at the screen showed; kept so a look allocates nothing.
     std::vector<ScreenReader::VisibleButton> _buttons;
-    std::mt19937 _random;
+    Engine::RandomStream _random;
     AutopilotSkill _skill;
     RaceSteering _steering;
     Finger _finger;

@@ -43,7 +43,7 @@ constexpr float ReachSlack = 0.15f;
 
 } // namespace
 
-RaceSteering::RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random)
+RaceSteering::RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, Engine::RandomStream& random)
     : _skill(skill), _goal(goal), _random(&random)
 {
 }
@@ -60,12 +60,10 @@ void RaceSteering::OnNewFlip()
     _target.reset();
     _blockedUp = false;
     _blockedDown = false;
-    std::normal_distribution<float> noise(0.0f, _skill.aimNoise);
-    _noise = noise(*_random);
-    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    if (chance(*_random) < _skill.slipChance) {
+    _noise = _random->Normal(0.0f, _skill.aimNoise);
+    if (_random->Value() < _skill.slipChance) {
         _slipFrames = _skill.slipFrames;
-        _slipWrongWay = chance(*_random) < 0.5f;
+        _slipWrongWay = _random->Value() < 0.5f;
     }
 }
 

@@ -3,10 +3,10 @@
 #include "app/autopilot/AutopilotGoal.h"
 #include "app/autopilot/AutopilotSkill.h"
 #include "app/autopilot/TrackReader.h"
+#include "engine/core/RandomStream.h"
 #include "engine/math/Vec3.h"
 
 #include <optional>
-#include <random>
 #include <vector>
 
 namespace App {
@@ -19,7 +19,7 @@ namespace App {
 /// limit), and now and then slips.
 class RaceSteering {
 public:
-    RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, std::mt19937& random);
+    RaceSteering(const AutopilotSkill& skill, AutopilotGoal goal, Engine::RandomStream& random);
 
     /// Forget the last race and all it taught: a new one begins as for a fresh player.
     void Reset();
@@ -42,7 +42,7 @@ private:
 
     AutopilotSkill _skill;
     AutopilotGoal _goal;
-    std::mt19937* _random;
+    Engine::RandomStream* _random;
     TrackReader _track;
 
     /// The marker's last positions, oldest first; a vector keeps its room, where a deque would take and

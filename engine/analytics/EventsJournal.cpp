@@ -1,5 +1,6 @@
 #include "engine/analytics/EventsJournal.h"
 
+#include "engine/core/StorageSync.h"
 #include "engine/json/JsonSerializer.h"
 #include "engine/log/Log.h"
 
@@ -81,7 +82,9 @@ void EventsJournal::Append(const std::vector<std::string>& lines)
     }
     // Flushed at once: these lines are what a crash report or a scenario test reads afterwards.
     written = written && std::fflush(file.get()) == 0;
-    if (!written)
+    if (written)
+        StorageSync::Committed();
+    else
         Log::Warning("Cannot write " + std::to_string(lines.size()) + " event(s) to '" + path.string() +
                      "': " + std::strerror(errno) + "; they are dropped");
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <mutex>
@@ -46,7 +47,11 @@ void* FromHeap(std::size_t bytes)
     if (BlockCache::HeapCounter counter = g_counter.load(std::memory_order_relaxed)) {
         counter(bytes);
     }
-    return std::malloc(bytes ? bytes : 1);
+    // Asked for the block alignment outright: malloc gives only 8 bytes on 32-bit targets (wasm32).
+    // Where malloc already aligns that far this is malloc.
+    const std::size_t rounded = (std::max<std::size_t>(bytes, 1) + BlockCache::Alignment - 1) / BlockCache::Alignment *
+                                BlockCache::Alignment;
+    return std::aligned_alloc(BlockCache::Alignment, rounded);
 }
 
 void* Stamp(void* raw, std::size_t sizeClass)

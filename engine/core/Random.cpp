@@ -1,5 +1,8 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/RandomStream.h"
+#include "engine/math/MathUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -7,19 +10,15 @@
 namespace Engine {
 namespace {
 
-// mt19937's output sequence is fixed by the standard; the std distributions are not, so every
-// mapping from raw 32-bit draws to numbers below is done here by hand.
-std::mt19937& Generator()
+RandomStream& Stream()
 {
-    static std::mt19937 generator;
-    return generator;
+    static RandomStream stream;
+    return stream;
 }
-
-std::uint32_t Draw() { return static_cast<std::uint32_t>(Generator()()); }
 
 } // namespace
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) { Stream().Seed(seed); }
 
 std::uint32_t Random::SeedFromOs()
 {
@@ -29,31 +28,11 @@ std::uint32_t Random::SeedFromOs()
     return seed;
 }
 
-float Random::Value()
-{
-    // The top 24 bits fit a float mantissa exactly, so every step is equally likely and 1 is reachable.
-    return static_cast<float>(Draw() >> 8) * (1.0f / 16777215.0f);
-}
+float Random::Value() { return Stream().Value(); }
 
-int Random::Range(int min, int max)
-{
-    if (max <= min)
-        return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-    // Reject the top sliver of draws that would make low results more likely than high ones.
-    const std::uint64_t limit = (std::uint64_t{1} << 32) / span * span;
-    std::uint64_t draw = Draw();
-    while (draw >= limit)
-        draw = Draw();
-    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw % span));
-}
+int Random::Range(int min, int max) { return Stream().Range(min, max); }
 
-float Random::Range(float min, float max)
-{
-    // Rounding in min + (max - min) * u can land one ulp outside; clamp so both ends hold.
-    const float value = min + (max - min) * Value();
-    return std::clamp(value, std::min(min, max), std::max(min, max));
-}
+float Random::Range(float min, float max) { return Stream().Range(min, max); }
 
 Quat Random::Rotation()
 {

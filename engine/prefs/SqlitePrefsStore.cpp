@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
+#include "engine/core/StorageSync.h"
 #include "engine/log/Log.h"
 
 #include <sqlite3.h>
@@ -410,8 +411,10 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::WritePending()
         ok = step(upsert_);
     }
     ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok)
+    if (ok) {
+        StorageSync::Committed();
         return {};
+    }
     const Attempt failed = Failed("save");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return failed;

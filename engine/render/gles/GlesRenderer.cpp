@@ -19,11 +19,21 @@
 #include <future>
 
 namespace Engine {
+namespace {
+
+// A page without shared memory has no threads: there the font bakes when the first frame asks for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch FontBakeLaunch = std::launch::deferred;
+#else
+constexpr std::launch FontBakeLaunch = std::launch::async;
+#endif
+
+} // namespace
 
 struct GlesRenderer::Passes {
     // The font bakes on a worker while the game loads its first scene; the first frame with text
     // waits for it.
-    std::future<void> fontBake = std::async(std::launch::async, [] { FontAtlas::Default(); });
+    std::future<void> fontBake = std::async(FontBakeLaunch, [] { FontAtlas::Default(); });
     SkyPass sky;
     MeshPass meshes;
     ParticlePass particles;

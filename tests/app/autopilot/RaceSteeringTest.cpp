@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -63,7 +62,7 @@ protected:
     }
 
     Engine::Runtime runtime;
-    std::mt19937 random{3};
+    Engine::RandomStream random{3};
 };
 
 TEST_P(RaceSteeringTest, TheWishedLandingAvoidsDangerTakesGemsAndStretchesTheStep)

@@ -4,70 +4,94 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 
 namespace Engine {
 namespace {
 
-struct Parsed {
+constexpr float Untouched = -7.0f; // what a failed read leaves in the value
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+struct ReadCase {
+    const char* text;
     std::errc error;
     long consumed;
     float value;
 };
 
-Parsed Parse(std::from_chars_result (*parse)(const char*, const char*, float&), const std::string& text)
-{
-    float value = -7.0f; // left alone when nothing is read
-    const auto [end, error] = parse(text.data(), text.data() + text.size(), value);
-    return {error, static_cast<long>(end - text.data()), value};
-}
+// std::from_chars's own answers (checked on the desktop's standard library): the C library form
+// that the web build uses must give the same for every text, so content means the same numbers.
+const ReadCase Reads[] = {
+    {"1.5", std::errc{}, 3, 1.5f},
+    {"-0.25", std::errc{}, 5, -0.25f},
+    {"3e2", std::errc{}, 3, 300.0f},
+    {"1e-3 rest", std::errc{}, 4, 1e-3f},
+    {"0.1,0.2", std::errc{}, 3, 0.1f},
+    {"12.", std::errc{}, 3, 12.0f},
+    {".5", std::errc{}, 2, 0.5f},
+    {"5e", std::errc{}, 1, 5.0f},
+    {"7e+", std::errc{}, 1, 7.0f},
+    {"0.1f", std::errc{}, 3, 0.1f},
+    {"0x10", std::errc{}, 1, 0.0f},
+    {"-0x1p3", std::errc{}, 2, -0.0f},
+    {"1.17549435e-38", std::errc{}, 14, 1.17549435e-38f},
+    {"3.4028235e38", std::errc{}, 12, 3.4028235e38f},
+    {"inf", std::errc{}, 3, Inf},
+    {"-infinity", std::errc{}, 9, -Inf},
+    {"nan", std::errc{}, 3, NaN},
+    {"  1", std::errc::invalid_argument, 0, Untouched},
+    {"+1", std::errc::invalid_argument, 0, Untouched},
+    {"abc", std::errc::invalid_argument, 0, Untouched},
+    {"", std::errc::invalid_argument, 0, Untouched},
+    {"-", std::errc::invalid_argument, 0, Untouched},
+    {"1e60", std::errc::result_out_of_range, 4, Untouched},
+    {"-1e60", std::errc::result_out_of_range, 5, Untouched},
+};
 
-// The web build parses numbers through the C library: it must read every text exactly as the standard
-// library's from_chars does on the desktop, so content means the same numbers everywhere.
-TEST(FloatChars, TheCLibraryFormReadsEveryTextAsFromCharsDoes)
+TEST(FloatChars, BothFormsReadEveryTextAsFromCharsDoes)
 {
-    const char* texts[] = {"1.5",  "-0.25", "3e2",   "1e-3 rest", "0.1,0.2", "  1",  "+1",   "abc",  "",
-                           "-",    "0x10",  "-0x1p3", "1e60",     "-1e60",   "inf",  "-infinity", "nan",
-                           "12.",  ".5",    "5e",    "7e+",      "1.17549435e-38", "3.4028235e38", "0.1f"};
-    for (const char* text : texts) {
-        SCOPED_TRACE(std::string("text \"") + text + "\"");
-        float reference = 0.0f;
-        const std::string s(text);
-        const auto expected = std::from_chars(s.data(), s.data() + s.size(), reference);
-        const Parsed got = Parse(&CFloatFromChars, s);
-        EXPECT_EQ(got.error, expected.ec);
-        EXPECT_EQ(got.consumed, expected.ptr - s.data());
-        if (expected.ec == std::errc{}) {
-            if (std::isnan(reference)) {
-                EXPECT_TRUE(std::isnan(got.value));
+    for (const auto read : {&FloatFromChars, &CFloatFromChars}) {
+        for (const ReadCase& c : Reads) {
+            SCOPED_TRACE(std::string("text \"") + c.text + "\"" + (read == &CFloatFromChars ? " (C library form)" : ""));
+            const std::string text(c.text);
+            float value = Untouched;
+            const auto [end, error] = read(text.data(), text.data() + text.size(), value);
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(end - text.data(), c.consumed);
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(std::isnan(value));
             } else {
-                EXPECT_EQ(std::memcmp(&got.value, &reference, sizeof reference), 0) << got.value << " vs " << reference;
+                EXPECT_EQ(std::memcmp(&value, &c.value, sizeof value), 0) << value << " vs " << c.value;
             }
-        } else {
-            EXPECT_EQ(got.value, -7.0f);
         }
-        const Parsed chosen = Parse(&FloatFromChars, s);
-        EXPECT_EQ(chosen.error, expected.ec);
-        EXPECT_EQ(chosen.consumed, expected.ptr - s.data());
     }
 }
 
-TEST(FloatChars, TheCLibraryFormWritesWhatToCharsWrites)
+TEST(FloatChars, BothFormsWriteTheGeneralFormatAtAPrecision)
 {
-    const float values[] = {0.1f, -2.5f, 1234567.0f, 12345678.0f, 1e-7f, 3.4028235e38f, 100.0f, 0.30000001f};
-    for (int precision : {1, 4, 7, 9}) {
-        for (float value : values) {
-            char expected[64];
-            char got[64];
-            const auto a = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::general, precision);
-            const auto b = CFloatToChars(got, got + sizeof got, value, precision);
-            ASSERT_EQ(b.ec, std::errc{});
-            EXPECT_EQ(std::string(got, b.ptr), std::string(expected, a.ptr)) << "precision " << precision;
+    struct WriteCase {
+        float value;
+        int precision;
+        const char* text;
+    };
+    const WriteCase writes[] = {
+        {0.1f, 7, "0.1"},          {-2.5f, 7, "-2.5"},          {1234567.0f, 7, "1234567"},
+        {12345678.0f, 7, "1.234568e+07"}, {1e-7f, 7, "1e-07"},  {3.4028235e38f, 7, "3.402823e+38"},
+        {0.30000001f, 9, "0.300000012"},  {100.0f, 1, "1e+02"}, {0.125f, 4, "0.125"},
+    };
+    for (const auto write : {&FloatToChars, &CFloatToChars}) {
+        for (const WriteCase& c : writes) {
+            char text[64];
+            const auto [end, error] = write(text, text + sizeof text, c.value, c.precision);
+            ASSERT_EQ(error, std::errc{});
+            EXPECT_EQ(std::string(text, end), c.text) << "precision " << c.precision;
         }
+        char tiny[3];
+        EXPECT_EQ(write(tiny, tiny + sizeof tiny, 0.125f, 7).ec, std::errc::value_too_large);
     }
-    char tiny[3];
-    EXPECT_EQ(CFloatToChars(tiny, tiny + sizeof tiny, 0.125f, 7).ec, std::errc::value_too_large);
 }
 
 } // namespace

@@ -24,7 +24,10 @@ class LogFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() / ("spirel_log_test_" + std::to_string(::getpid()));
+        // The test's name too: under node every process has the same id.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("spirel_log_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override

@@ -1,0 +1,7 @@
+#include "engine/core/StorageSync.h"
+
+namespace Engine {
+
+void StorageSync::Committed() {}
+
+} // namespace Engine
