@@ -160,12 +160,12 @@ protected:
 TEST_F(RaceSteeringRaces, TheFifthRaceInARowPlaysAsAFreshPlayersFirst)
 {
     // Four races on a touchy drag teach a drag scale, glide and flip length the fifth must not inherit.
-    std::mt19937 random{5};
+    Engine::RandomStream random{5};
     RaceSteering steering(App::AutopilotSkill::FromLevel(0.75f), AutopilotGoal::Win, random);
     for (int race = 0; race < 4; ++race) {
         Race(steering, 0.15f);
     }
-    std::mt19937 fresh = random;
+    Engine::RandomStream fresh = random;
     RaceSteering newcomer(App::AutopilotSkill::FromLevel(0.75f), AutopilotGoal::Win, fresh);
     const std::vector<float> fifth = Race(steering, 0.02f);
     const std::vector<float> first = Race(newcomer, 0.02f);

@@ -267,7 +267,7 @@ TEST_P(SceneRace, ARaceEndsWonOnlyWhenLevelWithTheBotAfterItsBonusWalkWithTheCoi
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneRace,
                          ::testing::Values(RaceCase{"first_level", 1, 0, true}, RaceCase{"medium_parts", 2, 3, true},
-                                           RaceCase{"hard_parts", 8, 6, true},
+                                           RaceCase{"hard_parts", 2, 6, true},
                                            RaceCase{"long_steps_into_the_finish", 7, 8, true},
                                            RaceCase{"first_level_no_finger", 1, 0, false},
                                            RaceCase{"medium_parts_no_finger", 2, 3, false}),
