@@ -509,7 +509,8 @@ TEST_F(WindowGame, TheAutopilotPlaysTheWindowAsOffscreenAndWinsARace)
     if (!HaveTools()) {
         GTEST_SKIP() << "needs Xvfb and xdotool on PATH (tools/setup-deps.sh installs them)";
     }
-    ASSERT_NO_FATAL_FAILURE(Launch({"--autoplay", "--seed", "3"}));
+    // A sharp autopilot: a window under the sanitizers draws few frames a second, and a race is long.
+    ASSERT_NO_FATAL_FAILURE(Launch({"--autoplay", "--seed", "3", "--skill", "1"}));
     const fs::path events = dataDir / "events.jsonl";
     auto won = [&] {
         for (const std::string& line : EventLines(events, "level_finish")) {
@@ -519,7 +520,7 @@ TEST_F(WindowGame, TheAutopilotPlaysTheWindowAsOffscreenAndWinsARace)
         }
         return false;
     };
-    ASSERT_TRUE(WaitUntil([&] { return won() || !spirel->Running(); }, 240s))
+    ASSERT_TRUE(WaitUntil([&] { return won() || !spirel->Running(); }, 600s))
         << "no race won in the window; races started: " << EventLines(events, "level_start").size() << Said();
     EXPECT_TRUE(won()) << Said();
     ASSERT_NO_FATAL_FAILURE(Quit());

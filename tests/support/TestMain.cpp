@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef __EMSCRIPTEN__
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +14,7 @@ namespace {
 std::string LoadedGlDriver()
 {
     std::string found;
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
             const std::string name = info->dlpi_name ? info->dlpi_name : "";
@@ -24,6 +27,8 @@ std::string LoadedGlDriver()
             return 0;
         },
         &found);
+#endif
+    // A page under node maps no driver libraries.
     return found;
 }
 

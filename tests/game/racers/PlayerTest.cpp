@@ -203,7 +203,7 @@ TEST_F(PlayerScene, TheSameDragChangesTheStepByTheSameAmountAtThirtySixtyAndAHun
         SCOPED_TRACE(fps);
         const float before = Step(player);
         const int frames = fps / 4;
-        Vec2 at(100.0f, 100.0f);
+        Vec2 at{100.0f, 100.0f};
         script.Press(at);
         for (int i = 0; i < frames; ++i) {
             at.y += DragPixels / static_cast<float>(frames);

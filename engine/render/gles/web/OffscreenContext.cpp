@@ -5,7 +5,7 @@ namespace Engine {
 // A page draws into its canvas only: there is no surfaceless display to render offscreen on.
 struct OffscreenContext::Egl {};
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int, int, std::string* whyNot)
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int, int, std::string* whyNot, int)
 {
     if (whyNot) {
         *whyNot = "no offscreen rendering in a browser page";
@@ -18,6 +18,8 @@ OffscreenContext::OffscreenContext(int width, int height) : _width(width), _heig
 OffscreenContext::~OffscreenContext() = default;
 
 void OffscreenContext::MakeCurrent() {}
+
+void OffscreenContext::BindPicture() {}
 
 void OffscreenContext::BeginFrame() {}
 
