@@ -57,6 +57,11 @@ protected:
 
 TEST_P(FuzzRegressionTest, EveryKeptInputIsHandledWithoutFault)
 {
+#ifdef __EMSCRIPTEN__
+    if (std::string(GetParam().name) == "folder") {
+        GTEST_SKIP() << "the folder fuzzer starts the real game, which a page's build under node cannot";
+    }
+#endif
     const std::vector<fs::path> inputs = InputsOf(GetParam().name);
     ASSERT_FALSE(inputs.empty()) << "no seeds for the " << GetParam().name << " fuzzer";
     for (const fs::path& input : inputs) {
