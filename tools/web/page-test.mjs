@@ -103,9 +103,10 @@ function share(img, [x0, y0, x1, y1], test) {
 }
 const orange = (r, g, b) => r > 210 && g > 100 && g < 175 && b < 80;
 const white = (r, g, b) => r > 225 && g > 225 && b > 225;
-// The PLAY button: a wide orange block low on the screen with white letters in its middle.
+// The PLAY button: a wide orange block low on the screen with dark letters in its middle.
+const ink = (r, g, b) => r < 90 && g < 90 && b < 120;
 function playShown(img) {
-  return share(img, [0.22, 0.72, 0.78, 0.8], orange) > 0.5 && share(img, [0.38, 0.74, 0.62, 0.78], white) > 0.1;
+  return share(img, [0.22, 0.72, 0.78, 0.8], orange) > 0.5 && share(img, [0.38, 0.74, 0.62, 0.78], ink) > 0.1;
 }
 // The end screens: a wide green NEXT LEVEL button after a win, a red TRY AGAIN after a loss, where PLAY was.
 const green = (r, g, b) => r < 110 && g > 160 && b > 90 && b < 170;
