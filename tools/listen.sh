@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Records the sound of one seeded race and draws it: builds the game, plays a race headless with the
-# autopilot and --audio-out, then prints sox's measures of the mix and writes its spectrogram.
+# autopilot and --audio-out, then prints sox's measures of the mix and draws its frequencies over time.
 # Usage: bash tools/listen.sh [OUT.wav] [extra spirel arguments]
 #   e.g. bash tools/listen.sh /tmp/race.wav --seed 7 --skill 0.5
-# Writes OUT.wav, OUT.events.tsv (when each event happened) and OUT.png (spectrogram of the first 16 s).
+# Writes OUT.wav, OUT.events.tsv (when each event happened) and OUT.png (its frequencies over time, the first 16 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-/tmp/spirel-race.wav}"
@@ -22,4 +22,4 @@ trap 'rm -rf "$data"' EXIT
 ./build/default/app/spirel --headless --autoplay --seed 1 --skill 0 --data-dir "$data" --audio-out "$out" "$@"
 sox "$out" -n stat 2>&1 | grep -E "Length|Maximum amplitude|RMS     amplitude"
 sox "$out" -n remix 1 trim 0 16 spectrogram -x 1600 -y 513 -z 80 -t "Spirel: one race, seed 1, beginner autopilot" -o "${out%.wav}.png"
-echo "Listen to $out; its events are in ${out%.wav}.events.tsv and its spectrogram in ${out%.wav}.png"
+echo "Listen to $out; its events are in ${out%.wav}.events.tsv and its frequency picture in ${out%.wav}.png"
