@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/analytics/IAnalyticsSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -26,6 +27,8 @@ private:
     void OnRaceEvent(const RaceEvent& event);
 
     Engine::Handle<Level> _level;
+    /// The last break line's parameters, whose room the next one reuses.
+    Engine::IAnalyticsSdk::Parameters _parameters;
     std::uint64_t _token = 0;
     bool _listening = false;
 };

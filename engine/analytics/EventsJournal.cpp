@@ -4,32 +4,74 @@
 #include "engine/json/JsonSerializer.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <system_error>
+#include <variant>
 
 namespace Engine {
 namespace {
 
-std::string IsoUtc(std::chrono::system_clock::time_point when)
+/// `when` as 2024-06-11T10:15:00.123Z into `text`; its length.
+std::size_t IsoUtc(std::chrono::system_clock::time_point when, char (&text)[40])
 {
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
-    return text;
+    const int more =
+        std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
+    return length + static_cast<std::size_t>(std::max(more, 0));
+}
+
+std::string IsoUtc(std::chrono::system_clock::time_point when)
+{
+    char text[40];
+    return std::string(text, IsoUtc(when, text));
+}
+
+/// Appends `text` as a JSON string the way the JSON library writes it; false for bytes past ASCII,
+/// whose checking and replacement is left to the library.
+bool AppendQuoted(std::string& out, std::string_view text)
+{
+    out.push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            if (byte >= 0x80) {
+                return false;
+            }
+            if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                out.append(escaped);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+    return true;
 }
 
 } // namespace
 
-EventsJournal::EventsJournal(std::filesystem::path directory) : directory_(std::move(directory)) {}
+EventsJournal::EventsJournal(std::filesystem::path directory) { SetDirectory(std::move(directory)); }
 
 EventsJournal& EventsJournal::Shared()
 {
@@ -42,6 +84,7 @@ void EventsJournal::SetDirectory(std::filesystem::path directory)
 {
     std::lock_guard lock(mutex_);
     directory_ = std::move(directory);
+    file_ = directory_.empty() ? std::filesystem::path() : directory_ / "events.jsonl";
 }
 
 std::filesystem::path EventsJournal::FilePath() const
@@ -50,7 +93,9 @@ std::filesystem::path EventsJournal::FilePath() const
     return directory_.empty() ? std::filesystem::path() : directory_ / "events.jsonl";
 }
 
-void EventsJournal::Append(const std::vector<std::string>& lines)
+void EventsJournal::Append(const std::vector<std::string>& lines) { Append(std::span<const std::string>(lines)); }
+
+void EventsJournal::Append(std::span<const std::string> lines)
 {
     if (lines.empty())
         return;
@@ -59,11 +104,14 @@ void EventsJournal::Append(const std::vector<std::string>& lines)
         memory_.insert(memory_.end(), lines.begin(), lines.end());
         return;
     }
-    const std::filesystem::path path = directory_ / "events.jsonl";
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec); // a failure shows up as the open failing
-
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "a+b"), &std::fclose);
+    const std::filesystem::path& path = file_;
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "a+b"), &std::fclose);
+    if (!file) {
+        // Folders made only when the file cannot be opened: a failure shows up as the open failing again.
+        std::error_code ec;
+        std::filesystem::create_directories(directory_, ec);
+        file.reset(std::fopen(path.c_str(), "a+b"));
+    }
     bool written = file != nullptr;
     // A write cut short (a full disk, a kill) leaves a last line without its end; the next line would
     // run on into it and both would be lost to every reader. End it first.
@@ -104,6 +152,45 @@ std::string EventsJournal::EventLine(std::string_view name, const JsonValue& par
         line["params"] = params;
     line["time"] = IsoUtc(when);
     return JsonSerializer::ToJson(line);
+}
+
+bool EventsJournal::WriteEventLine(std::string& line, std::string_view name, const IAnalyticsSdk::Parameters& params,
+                                   std::chrono::system_clock::time_point when)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (params[j].first == params[i].first) {
+                return false; // the library keeps the first place and the last value
+            }
+        }
+    }
+    line.clear();
+    line.append("{\"event\":");
+    if (!AppendQuoted(line, name)) {
+        return false;
+    }
+    line.append(",\"params\":{");
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i > 0) {
+            line.push_back(',');
+        }
+        if (!AppendQuoted(line, params[i].first)) {
+            return false;
+        }
+        line.push_back(':');
+        if (const auto* number = std::get_if<std::int64_t>(&params[i].second)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+            line.append(digits, end);
+        } else if (!AppendQuoted(line, std::get<std::string>(params[i].second))) {
+            return false;
+        }
+    }
+    line.append("},\"time\":");
+    char time[40];
+    AppendQuoted(line, std::string_view(time, IsoUtc(when, time)));
+    line.push_back('}');
+    return true;
 }
 
 void SetEventsDirectory(const std::filesystem::path& directory) { EventsJournal::Shared().SetDirectory(directory); }

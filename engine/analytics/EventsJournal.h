@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/analytics/IAnalyticsSdk.h"
 #include "engine/json/JsonValue.h"
 
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +35,23 @@ public:
     /// Appends the lines and flushes them. A failed write is logged as a warning and the lines are
     /// dropped: losing analytics must never stop the game.
     void Append(const std::vector<std::string>& lines);
+    void Append(std::span<const std::string> lines);
     /// Lines appended while in memory, oldest first.
     std::vector<std::string> Events() const;
 
     /// `{"event":name,"params":{...},"time":"2024-06-11T10:15:00.123Z"}`; params is left out when null.
     static std::string EventLine(std::string_view name, const JsonValue& params,
                                  std::chrono::system_clock::time_point when);
+    /// The same line for integer and text params, written into `line` in the room it has. False, with
+    /// `line` unspecified, when a text is not plain ASCII or a key comes twice: EventLine renders those.
+    static bool WriteEventLine(std::string& line, std::string_view name, const IAnalyticsSdk::Parameters& params,
+                               std::chrono::system_clock::time_point when);
 
 private:
     mutable std::mutex mutex_;
     std::filesystem::path directory_;
+    /// directory_/events.jsonl, made when the directory is set.
+    std::filesystem::path file_;
     std::vector<std::string> memory_;
 };
 

@@ -32,6 +32,17 @@ void GameSounds::Fields(Engine::FieldVisitor& v)
     v.Field("_waterLayer", _waterLayer);
 }
 
+void GameSounds::Start()
+{
+    for (const auto* patch : {_landing.get(), _gem.get(), _puddle.get(), _wallBreak.get(), _waterFall.get(),
+                              _countdown.get(), _finish.get(), _bonusPlatform.get(), _win.get(), _lose.get(),
+                              _click.get()}) {
+        for (int variant = 0; patch && variant < patch->VariantCount(); ++variant) {
+            patch->Clip(variant);
+        }
+    }
+}
+
 void GameSounds::OnEnable()
 {
     if (_raceToken == 0) {

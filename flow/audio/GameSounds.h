@@ -34,6 +34,8 @@ public:
     static Nimbra::IAudioStream* Play(const Engine::SynthPatch* patch, int variant, bool evenPaused = false);
 
 protected:
+    /// Makes every clip of every sound, so a sound started in a race only reads its kept clip.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
