@@ -71,7 +71,21 @@ btScalar EntryFraction(const btVector3& from, const btVector3& delta, const btVe
     return enter;
 }
 
-using RayCandidate = SceneQuery::RayCandidate;
+/// A box a ray crosses: its object, where the ray enters it (a fraction of the ray) and the order the
+/// broadphase's walk met it in.
+struct RayCandidate {
+    btCollisionObject* object;
+    btScalar entry;
+    int order;
+};
+
+/// The boxes the last ray crossed: kept for the run (queries run on the frame's thread, one at a time),
+/// so a ray allocates nothing once the list has grown.
+std::vector<RayCandidate>& KeptCandidates()
+{
+    static std::vector<RayCandidate> kept;
+    return kept;
+}
 
 /// The objects on wanted layers whose boxes the ray crosses, in the broadphase's order (the order
 /// Bullet's own ray test would try their shapes in).
@@ -200,9 +214,10 @@ std::optional<RaycastHit> SceneQuery::Raycast(Vec3 origin, Vec3 direction, float
     // most of them), and keeps the first nearest hit in its walk's order. The same answer for less:
     // shapes tried nearest box first, each on its own (a shape's hit does not depend on the others),
     // stopping once a box starts beyond the nearest hit, ties going to the earlier in the walk.
-    RayCandidates candidates(from, to, layers.Mask(), _candidates);
+    std::vector<RayCandidate>& kept = KeptCandidates();
+    RayCandidates candidates(from, to, layers.Mask(), kept);
     _backend.World().getBroadphase()->rayTest(from, to, candidates);
-    std::sort(_candidates.begin(), _candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    std::sort(kept.begin(), kept.end(), [](const RayCandidate& a, const RayCandidate& b) {
         return a.entry < b.entry || (a.entry == b.entry && a.order < b.order);
     });
     const btScalar slack = HitSlack / std::max(btScalar(reach), HitSlack);
@@ -210,7 +225,7 @@ std::optional<RaycastHit> SceneQuery::Raycast(Vec3 origin, Vec3 direction, float
     const btTransform toPose(btQuaternion::getIdentity(), to);
     ClosestRay best(_backend, layers.Mask());
     int bestOrder = -1;
-    for (const RayCandidate& candidate : _candidates) {
+    for (const RayCandidate& candidate : kept) {
         if (bestOrder >= 0 && (best.m_closestHitFraction == btScalar(0) || candidate.entry > best.m_closestHitFraction + slack)) {
             break;
         }

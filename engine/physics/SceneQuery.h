@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class btCollisionObject;
 class btConvexShape;
 
 namespace Engine {
@@ -30,18 +29,8 @@ public:
                                     float maxDistance, LayerSet layers);
     void OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vector<Collider*>& results);
 
-    /// A box a ray crosses: its object, where the ray enters it (a fraction of the ray) and the order
-    /// the broadphase's walk met it in.
-    struct RayCandidate {
-        btCollisionObject* object;
-        float entry;
-        int order;
-    };
-
 private:
     PhysicsBackend& _backend;
-    /// The boxes the last ray crossed, kept so a ray allocates nothing.
-    std::vector<RayCandidate> _candidates;
 };
 
 } // namespace Engine
