@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <system_error>
-#include <variant>
 
 namespace Engine {
 namespace {
@@ -35,38 +33,6 @@ std::string IsoUtc(std::chrono::system_clock::time_point when)
 {
     char text[40];
     return std::string(text, IsoUtc(when, text));
-}
-
-/// Appends `text` as a JSON string the way the JSON library writes it; false for bytes past ASCII,
-/// whose checking and replacement is left to the library.
-bool AppendQuoted(std::string& out, std::string_view text)
-{
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            if (byte >= 0x80) {
-                return false;
-            }
-            if (byte < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out.append(escaped);
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out.push_back('"');
-    return true;
 }
 
 } // namespace
@@ -152,45 +118,6 @@ std::string EventsJournal::EventLine(std::string_view name, const JsonValue& par
         line["params"] = params;
     line["time"] = IsoUtc(when);
     return JsonSerializer::ToJson(line);
-}
-
-bool EventsJournal::WriteEventLine(std::string& line, std::string_view name, const IAnalyticsSdk::Parameters& params,
-                                   std::chrono::system_clock::time_point when)
-{
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (params[j].first == params[i].first) {
-                return false; // the library keeps the first place and the last value
-            }
-        }
-    }
-    line.clear();
-    line.append("{\"event\":");
-    if (!AppendQuoted(line, name)) {
-        return false;
-    }
-    line.append(",\"params\":{");
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (i > 0) {
-            line.push_back(',');
-        }
-        if (!AppendQuoted(line, params[i].first)) {
-            return false;
-        }
-        line.push_back(':');
-        if (const auto* number = std::get_if<std::int64_t>(&params[i].second)) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
-            line.append(digits, end);
-        } else if (!AppendQuoted(line, std::get<std::string>(params[i].second))) {
-            return false;
-        }
-    }
-    line.append("},\"time\":");
-    char time[40];
-    AppendQuoted(line, std::string_view(time, IsoUtc(when, time)));
-    line.push_back('}');
-    return true;
 }
 
 void SetEventsDirectory(const std::filesystem::path& directory) { EventsJournal::Shared().SetDirectory(directory); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/analytics/IAnalyticsSdk.h"
 #include "engine/json/JsonValue.h"
 
 #include <chrono>
@@ -42,10 +41,6 @@ public:
     /// `{"event":name,"params":{...},"time":"2024-06-11T10:15:00.123Z"}`; params is left out when null.
     static std::string EventLine(std::string_view name, const JsonValue& params,
                                  std::chrono::system_clock::time_point when);
-    /// The same line for integer and text params, written into `line` in the room it has. False, with
-    /// `line` unspecified, when a text is not plain ASCII or a key comes twice: EventLine renders those.
-    static bool WriteEventLine(std::string& line, std::string_view name, const IAnalyticsSdk::Parameters& params,
-                               std::chrono::system_clock::time_point when);
 
 private:
     mutable std::mutex mutex_;

@@ -12,19 +12,15 @@ void JsonLinesAnalyticsSdk::ReportEvent(std::string_view name, const Parameters&
 {
     // Formatted now, so the time is when it happened rather than when it was sent.
     const auto now = std::chrono::system_clock::now();
+    JsonValue params = JsonValue::Object();
+    for (const auto& [key, value] : parameters)
+        params[key] = std::visit([](const auto& v) { return JsonValue(v); }, value);
     std::lock_guard lock(mutex_);
     if (queuedCount_ == queued_.size()) {
         queued_.emplace_back();
     }
-    std::string& line = queued_[queuedCount_];
-    if (!EventsJournal::WriteEventLine(line, name, parameters, now)) {
-        // Text the plain writer does not take as it is (not ASCII, or a key given twice): the JSON
-        // library's rendering, as before.
-        JsonValue params = JsonValue::Object();
-        for (const auto& [key, value] : parameters)
-            params[key] = std::visit([](const auto& v) { return JsonValue(v); }, value);
-        line = EventsJournal::EventLine(name, params, now);
-    }
+    // The kept slot is reused; the line itself is the JSON library's rendering.
+    queued_[queuedCount_] = EventsJournal::EventLine(name, params, now);
     ++queuedCount_;
 }
 

@@ -163,36 +163,6 @@ TEST_F(EventsFile, ACutOffLastLineIsEndedBeforeTheNextLineSoEveryWholeLineStillP
     }
 }
 
-// The plain writer the stand-in uses gives the JSON library's line byte for byte, and hands back what
-// it does not take as it is (text past ASCII, a key given twice) so the library renders it.
-TEST(EventLines, PlainWriterMatchesTheLibraryOrDeclines)
-{
-    using Parameters = IAnalyticsSdk::Parameters;
-    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1718100900123));
-    struct Case {
-        const char* name;
-        Parameters params;
-        bool plain;
-    };
-    const std::vector<Case> cases = {
-        {"level_start", {{"level_number", std::int64_t{1}}, {"level_count", std::int64_t{12}}}, true},
-        {"empty", {}, true},
-        {"break", {{"hit", std::string("Wall \"7\"\\back\tslash\n\x01\x7f")}, {"z_cm", std::int64_t{-912345678901}}}, true},
-        {"unicode", {{"part", std::string("Stufe \xc3\xbc")}}, false},
-        {"broken", {{"part", std::string("\xff")}}, false},
-        {"twice", {{"a", std::int64_t{1}}, {"a", std::int64_t{2}}}, false},
-    };
-    std::string line = "left over from an earlier line";
-    for (const Case& c : cases) {
-        JsonValue params = JsonValue::Object();
-        for (const auto& [key, value] : c.params)
-            params[key] = std::visit([](const auto& v) { return JsonValue(v); }, value);
-        EXPECT_EQ(EventsJournal::WriteEventLine(line, c.name, c.params, when), c.plain) << c.name;
-        if (c.plain)
-            EXPECT_EQ(line, EventsJournal::EventLine(c.name, params, when)) << c.name;
-    }
-}
-
 TEST(EventsCurrent, DefaultStandInsWriteToTheSharedJournal)
 {
     ASSERT_TRUE(EventsJournal::Shared().FilePath().empty()) << "no directory set in this test binary";
