@@ -19,21 +19,9 @@ void BreakJournal::Fields(Engine::FieldVisitor& v)
     v.Field("_level", _level);
 }
 
-void BreakJournal::OnEnable()
-{
-    if (!_listening) {
-        _token = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-        _listening = true;
-    }
-}
+void BreakJournal::OnEnable() { RaceEvents::OnEvent().Add(this, &BreakJournal::OnRaceEvent); }
 
-void BreakJournal::OnDisable()
-{
-    if (_listening) {
-        RaceEvents::OnEvent().Remove(_token);
-        _listening = false;
-    }
-}
+void BreakJournal::OnDisable() { RaceEvents::OnEvent().Remove(this, &BreakJournal::OnRaceEvent); }
 
 void BreakJournal::OnRaceEvent(const RaceEvent& event)
 {

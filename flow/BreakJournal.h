@@ -3,8 +3,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
-#include <cstdint>
-
 namespace Game {
 
 class Level;
@@ -26,8 +24,6 @@ private:
     void OnRaceEvent(const RaceEvent& event);
 
     Engine::Handle<Level> _level;
-    std::uint64_t _token = 0;
-    bool _listening = false;
 };
 
 } // namespace Game

@@ -38,17 +38,11 @@ void GameMusic::Fields(Engine::FieldVisitor& v)
     v.Field("_fadeSeconds", _fadeSeconds);
 }
 
-void GameMusic::OnEnable()
-{
-    if (_raceToken == 0) {
-        _raceToken = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-    }
-}
+void GameMusic::OnEnable() { RaceEvents::OnEvent().Add(this, &GameMusic::OnRaceEvent); }
 
 void GameMusic::OnDisable()
 {
-    RaceEvents::OnEvent().Remove(_raceToken);
-    _raceToken = 0;
+    RaceEvents::OnEvent().Remove(this, &GameMusic::OnRaceEvent);
     StopMusic();
 }
 
