@@ -127,8 +127,9 @@ TEST_P(PrefsFaults, ProgressIsKeptAndSavedOnceTheFaultEnds)
     EXPECT_TRUE(capture.Contains(Level::Warning, Path().string()));
     EXPECT_EQ(CountAt(capture, Level::Error), 0);
     EXPECT_TRUE(Others().empty());
-    if (!c.midRun && c.freeBytes < 0)
+    if (!c.midRun && c.freeBytes < 0) {
         EXPECT_EQ(ReadWholeFile(Path()), before); // not a byte written
+    }
 
     vfs.Heal();
     store->SetInt("Coins_d_int", 1300);
