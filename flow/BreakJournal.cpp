@@ -19,21 +19,9 @@ void BreakJournal::Fields(Engine::FieldVisitor& v)
     v.Field("_level", _level);
 }
 
-void BreakJournal::OnEnable()
-{
-    if (!_listening) {
-        _token = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-        _listening = true;
-    }
-}
+void BreakJournal::OnEnable() { RaceEvents::OnEvent().Add(this, &BreakJournal::OnRaceEvent); }
 
-void BreakJournal::OnDisable()
-{
-    if (_listening) {
-        RaceEvents::OnEvent().Remove(_token);
-        _listening = false;
-    }
-}
+void BreakJournal::OnDisable() { RaceEvents::OnEvent().Remove(this, &BreakJournal::OnRaceEvent); }
 
 void BreakJournal::OnRaceEvent(const RaceEvent& event)
 {
@@ -52,7 +40,7 @@ void BreakJournal::OnRaceEvent(const RaceEvent& event)
     }
     // In whole centimetres: the journal takes integers and text, and a centimetre tells the spot.
     const auto zCentimetres = static_cast<std::int64_t>(std::lround(static_cast<double>(event.position.z) * 100.0));
-    // Filled in place, break after break: a break line allocates nothing.
+    // Filled in place, break after break: the list keeps its room.
     Engine::IAnalyticsSdk::Parameters& parameters = _parameters;
     using Sdk = Engine::IAnalyticsSdk;
     Sdk::SetParameter(parameters, 0, "racer", event.racer == PlayerType::Bot ? "bot" : "player");

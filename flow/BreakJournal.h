@@ -4,8 +4,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
-#include <cstdint>
-
 namespace Game {
 
 class Level;
@@ -29,8 +27,6 @@ private:
     Engine::Handle<Level> _level;
     /// The last break line's parameters, whose room the next one reuses.
     Engine::IAnalyticsSdk::Parameters _parameters;
-    std::uint64_t _token = 0;
-    bool _listening = false;
 };
 
 } // namespace Game

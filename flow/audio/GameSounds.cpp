@@ -45,20 +45,14 @@ void GameSounds::Start()
 
 void GameSounds::OnEnable()
 {
-    if (_raceToken == 0) {
-        _raceToken = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-    }
-    if (_clickToken == 0) {
-        _clickToken = Engine::Button::OnAnyClick().Add([this] { OnClick(); });
-    }
+    RaceEvents::OnEvent().Add(this, &GameSounds::OnRaceEvent);
+    Engine::Button::OnAnyClick().Add(this, &GameSounds::OnClick);
 }
 
 void GameSounds::OnDisable()
 {
-    RaceEvents::OnEvent().Remove(_raceToken);
-    Engine::Button::OnAnyClick().Remove(_clickToken);
-    _raceToken = 0;
-    _clickToken = 0;
+    RaceEvents::OnEvent().Remove(this, &GameSounds::OnRaceEvent);
+    Engine::Button::OnAnyClick().Remove(this, &GameSounds::OnClick);
 }
 
 Nimbra::IAudioStream* GameSounds::Play(const Engine::SynthPatch* patch, int variant, bool evenPaused)

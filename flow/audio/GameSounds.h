@@ -63,8 +63,6 @@ private:
     /// The landing tick started last, and in which frame.
     Engine::Handle<Nimbra::AudioStream> _lastLanding;
     std::uint64_t _lastLandingFrame = 0;
-    std::uint64_t _raceToken = 0;
-    std::uint64_t _clickToken = 0;
 };
 
 } // namespace Game
