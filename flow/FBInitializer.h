@@ -10,8 +10,8 @@ namespace Game {
 /// calling the SDK again.
 class FBInitializer : public Engine::Component {
 public:
-    static constexpr const char* InitFailedText = "The social network SDK failed to start";
-    static constexpr const char* InitSucceededText = "The social network SDK started";
+    static constexpr const char* InitFailedText = "Failed to Initialize the Facebook SDK";
+    static constexpr const char* InitSucceededText = "Success to Initialize the Facebook SDK";
 
     static FBInitializer* Instance() { return _instance.Get(); }
 

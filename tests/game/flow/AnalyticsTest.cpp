@@ -223,8 +223,8 @@ TEST_F(LevelEventsTest, SocialSdkIsStartedOnceAndActivatedWhenReady)
         const char* logged;
     };
     const Case cases[] = {
-        {"fresh SDK", false, true, 1, 1, "The social network SDK started"},
-        {"SDK that fails to start", false, false, 1, 0, "The social network SDK failed to start"},
+        {"fresh SDK", false, true, 1, 1, "Success to Initialize the Facebook SDK"},
+        {"SDK that fails to start", false, false, 1, 0, "Failed to Initialize the Facebook SDK"},
         {"SDK started elsewhere", true, true, 0, 1, nullptr},
     };
     for (const Case& c : cases) {
