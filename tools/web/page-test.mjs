@@ -148,7 +148,10 @@ const browser = await puppeteer.launch({
     // Nothing leaves the machine: every name but the loopback address fails to resolve.
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check',
-    '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=no-user-gesture-required'],
+    '--disable-features=Translate,MediaRouter,OptimizationHints',
+    // A phone's browser's rule for sound, which headless Chromium does not keep by itself: none before
+    // the player's first tap.
+    '--autoplay-policy=document-user-activation-required'],
 });
 
 async function open(query = '', offline = false) {
@@ -179,7 +182,10 @@ async function until(page, what, test) {
   for (;;) {
     const img = await frame(page);
     if (test(img)) return img;
-    if (Date.now() > deadline) throw new Error('timed out waiting for ' + what);
+    if (Date.now() > deadline) {
+      fs.writeFileSync(path.join(shots, 'timed-out.png'), await page.screenshot({ type: 'png' }));
+      throw new Error('timed out waiting for ' + what + ' (last frame: ' + path.join(shots, 'timed-out.png') + ')');
+    }
     await frames(page, 5);
   }
 }
@@ -190,6 +196,37 @@ async function setHidden(page, hidden) {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 }
+
+// The game's sound as it leaves for the speakers: a level meter on SDL's output node, beside the
+// speakers. `loudest` reads it every 100 ms for `ms` and gives the loudest reading (RMS over the
+// meter's 2048 samples, in dBFS; -Infinity for no sound at all).
+async function listen(page) {
+  return page.evaluate(() => {
+    const sdl = Module.SDL2;
+    if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return false;
+    const meter = sdl.audioContext.createAnalyser();
+    meter.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(meter);
+    window.spirelMeter = meter;
+    return true;
+  });
+}
+const loudest = (page, ms) => page.evaluate((span) => new Promise((resolve) => {
+  const meter = window.spirelMeter;
+  const samples = new Float32Array(meter.fftSize);
+  let most = 0;
+  const t0 = performance.now();
+  const poll = setInterval(() => {
+    meter.getFloatTimeDomainData(samples);
+    let sum = 0;
+    for (const v of samples) sum += v * v;
+    most = Math.max(most, Math.sqrt(sum / samples.length));
+    if (performance.now() - t0 > span) { clearInterval(poll); resolve(most > 0 ? 20 * Math.log10(most) : -Infinity); }
+  }, 100);
+}), ms);
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+// Quieter than this a player hears nothing over a phone's speaker.
+const Audible = -45;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
@@ -219,6 +256,10 @@ try {
     let img = await until(first.page, 'the PLAY button', playShown);
     await frame(first.page, 'main-menu');
     check(playShown(img), 'the main menu is drawn with its PLAY button', `${Date.now() - first.started} ms after load`);
+    // The button's face left of its letters is one unbroken orange: no pixel of the scene behind shows
+    // through (a ridge of the rounded box's distance field once let thin lines of it through).
+    const face = share(img, [0.21, 0.72, 0.37, 0.8], orange);
+    check(face === 1, 'the PLAY button is drawn whole', `${(100 * face).toFixed(2)}% of its face left of the letters is orange`);
     check(await first.page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active)),
       'a service worker keeps the game for offline play');
 
@@ -236,12 +277,24 @@ try {
     check(sizes.every((t) => t.endsWith(': fits')), 'the canvas fills the screen at its pixel density through a rotation', sizes.join(', '));
     await until(first.page, 'the PLAY button back at 540x960', playShown);
 
+    // Before the first tap the browser keeps the page silent.
+    const metered = await listen(first.page);
+    const stateBefore = await audioState(first.page);
+    const levelBefore = metered ? await loudest(first.page, 1000) : NaN;
+
     // 2. A tap on PLAY starts a race.
     await first.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await first.page.waitForFunction(() => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).includes('level_start'),
       { timeout: Long, polling: 200 });
     img = await until(first.page, 'the race screen', (f) => !playShown(f));
     check(!playShown(img) && ofKind(await events(first.page), 'level_start').length === 1, 'a tap on PLAY starts a race');
+
+    // The tap lets the sound start: the audio context runs and the race is heard.
+    const stateAfter = await audioState(first.page);
+    const levelAfter = metered ? await loudest(first.page, 3000) : NaN;
+    check(metered && stateBefore !== 'running' && !(levelBefore > Audible) && stateAfter === 'running' && levelAfter > Audible,
+      'the sound starts with the first tap and the race is heard',
+      `before the tap: ${stateBefore}, loudest ${levelBefore.toFixed(1)} dBFS; during the race: ${stateAfter}, loudest ${levelAfter.toFixed(1)} dBFS`);
 
     // 3. Dragging up lengthens the step, dragging down shortens it: the coil stands tall, then low. Its
     // height changes through each flip, so each side takes the tallest of several frames.
