@@ -266,7 +266,13 @@ try {
     }));
     await frame(page, 'bench-mid-race');
     console.log('load average ' + os.loadavg()[0].toFixed(1) + ' on ' + os.cpus().length + ' cores');
-    console.log(JSON.stringify({ menu_ms: menuMs, mid_race_fps: Number(fps.toFixed(1)), width: Width, height: Height }));
+    const kib = (bytes) => Math.round(bytes / 1024);
+    const sizes = {};
+    for (const name of ['spirel.wasm', 'spirel.data', 'spirel.js']) {
+      const bytes = fs.readFileSync(path.join(site, name));
+      sizes[name] = { kib: kib(bytes.length), gzipped_kib: kib(zlib.gzipSync(bytes, { level: 9 }).length) };
+    }
+    console.log(JSON.stringify({ menu_ms: menuMs, mid_race_fps: Number(fps.toFixed(1)), width: Width, height: Height, sizes }));
   } else {
     // 1. The page loads and draws the main menu.
     const first = await open('', { silentUntilTapped: true });
