@@ -31,7 +31,8 @@ const Height = 960;
 // --- a static server for the site, loopback only ---------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-let served = 0;
+// What the server was asked for, in order.
+const served = [];
 const server = http.createServer((req, res) => {
   let file = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   if (file.endsWith('/')) file += 'index.html';
@@ -39,7 +40,7 @@ const server = http.createServer((req, res) => {
   if (!full.startsWith(site)) { res.writeHead(403); res.end(); return; }
   fs.readFile(full, (error, data) => {
     if (error) { res.writeHead(404); res.end(); return; }
-    served++;
+    served.push(file);
     res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
     res.end(data);
   });
@@ -367,10 +368,14 @@ try {
 
     // 6. Reopened offline in the same profile: the kept copy plays, and the level reached is the one
     // stored.
-    const servedBefore = served;
+    const servedBefore = served.length;
     const again = await open('', { offline: true });
     await until(again.page, 'the PLAY button after the reload', playShown);
-    check(served === servedBefore, 'offline, the page opens from the service worker\'s copy', `${served - servedBefore} requests reached the server`);
+    // The browser itself looks for a newer service worker script now and then, past the page's network:
+    // offline that look fails and the kept copy stays. Everything the page loads comes from the copy.
+    const asked = served.slice(servedBefore).filter((file) => file !== '/sw.js');
+    check(asked.length === 0, 'offline, the page opens from the service worker\'s copy',
+      `${asked.length} requests reached the server${asked.length ? ': ' + asked.join(', ') : ''}`);
     const before = ofKind(await events(again.page), 'level_start').length;
     await again.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await again.page.waitForFunction((n) => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).split('level_start').length - 1 > n,
