@@ -44,3 +44,8 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2)
 # Every executable but the page runs under node on the real file system: the suites, and the game's
 # headless runs.
 add_link_options("$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,spirel_page>>:-sNODERAWFS=1;-sEXIT_RUNTIME=1>")
+# Only the page is built for speed. At -O3 binaryen's passes take about a minute per linked executable
+# and the test sources compile at twice the cost: the suites and the headless runs link at -O1 (no
+# binaryen passes, no assertions) and the test sources compile at -O1, over the page's own libraries.
+add_link_options("$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,spirel_page>>:-O1>")
+set(SPIREL_TEST_COMPILE_OPTIONS -O1)

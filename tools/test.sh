@@ -26,7 +26,7 @@ echo "Sanitizer build: tests labelled 'driver' run without the leak check (drive
 ctest --preset asan -LE driver || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --preset asan -L driver || status=1
 
-# The game for a phone's browser has its own stage, `bash tools/web.sh --test` (emscripten build, the
-# suites that run under node, the page in headless Chromium on 127.0.0.1). It is kept out of this
-# command until its page tests have passed again on the merged game and its time on two cores is known.
+# The game for a phone's browser: the emscripten build, the suites that run under node and the page in
+# headless Chromium on 127.0.0.1; its headless races are compared with the desktop build's above.
+bash tools/web.sh --test || status=1
 exit $status

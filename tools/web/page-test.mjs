@@ -22,13 +22,17 @@ const shots = path.join(root, 'build/web/page-test-frames');
 fs.mkdirSync(shots, { recursive: true });
 // Generous: software rendering on a busy 2-core machine runs a few frames a second.
 const Long = 300000;
+// The autopilot's reactions are counted in frames: at software rendering's few frames a second a race
+// it plays in under a minute at 60 takes many minutes.
+const RaceLong = 1200000;
 const Width = 540;
 const Height = 960;
 
 // --- a static server for the site, loopback only ---------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-let served = 0;
+// What the server was asked for, in order.
+const served = [];
 const server = http.createServer((req, res) => {
   let file = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   if (file.endsWith('/')) file += 'index.html';
@@ -36,7 +40,7 @@ const server = http.createServer((req, res) => {
   if (!full.startsWith(site)) { res.writeHead(403); res.end(); return; }
   fs.readFile(full, (error, data) => {
     if (error) { res.writeHead(404); res.end(); return; }
-    served++;
+    served.push(file);
     res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
     res.end(data);
   });
@@ -148,13 +152,30 @@ const browser = await puppeteer.launch({
     // Nothing leaves the machine: every name but the loopback address fails to resolve.
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check',
-    '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=no-user-gesture-required'],
+    '--disable-features=Translate,MediaRouter,OptimizationHints',
+    // A phone's browser's rule for sound, which headless Chromium does not keep by itself: none before
+    // the player's first tap.
+    '--autoplay-policy=document-user-activation-required'],
 });
 
-async function open(query = '', offline = false) {
+// A phone's browser lets a page sound only after the player's first tap. Chromium under a driver grants
+// the page that activation when it navigates, so the first page holds the rule itself: every audio
+// context the page makes starts suspended, and only the game's own answer to the tap can resume it.
+function holdSoundUntilTapped() {
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...options) {
+      super(...options);
+      this.suspend();
+    }
+  };
+}
+
+async function open(query = '', { offline = false, silentUntilTapped = false } = {}) {
   const page = await browser.newPage();
   page.setDefaultTimeout(Long);
   if (offline) await page.setOfflineMode(true);
+  if (silentUntilTapped) await page.evaluateOnNewDocument(holdSoundUntilTapped);
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   await page.setViewport({ width: Width, height: Height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const started = Date.now();
@@ -174,12 +195,15 @@ const frames = (page, count) => page.evaluate((n) => new Promise((resolve) => {
   const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
   requestAnimationFrame(step);
 }), count);
-async function until(page, what, test) {
-  const deadline = Date.now() + Long;
+async function until(page, what, test, within = Long) {
+  const deadline = Date.now() + within;
   for (;;) {
     const img = await frame(page);
     if (test(img)) return img;
-    if (Date.now() > deadline) throw new Error('timed out waiting for ' + what);
+    if (Date.now() > deadline) {
+      fs.writeFileSync(path.join(shots, 'timed-out.png'), await page.screenshot({ type: 'png' }));
+      throw new Error('timed out waiting for ' + what + ' (last frame: ' + path.join(shots, 'timed-out.png') + ')');
+    }
     await frames(page, 5);
   }
 }
@@ -190,6 +214,37 @@ async function setHidden(page, hidden) {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 }
+
+// The game's sound as it leaves for the speakers: a level meter on SDL's output node, beside the
+// speakers. `loudest` reads it every 100 ms for `ms` and gives the loudest reading (RMS over the
+// meter's 2048 samples, in dBFS; -Infinity for no sound at all).
+async function listen(page) {
+  return page.evaluate(() => {
+    const sdl = Module.SDL2;
+    if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return false;
+    const meter = sdl.audioContext.createAnalyser();
+    meter.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(meter);
+    window.spirelMeter = meter;
+    return true;
+  });
+}
+const loudest = (page, ms) => page.evaluate((span) => new Promise((resolve) => {
+  const meter = window.spirelMeter;
+  const samples = new Float32Array(meter.fftSize);
+  let most = 0;
+  const t0 = performance.now();
+  const poll = setInterval(() => {
+    meter.getFloatTimeDomainData(samples);
+    let sum = 0;
+    for (const v of samples) sum += v * v;
+    most = Math.max(most, Math.sqrt(sum / samples.length));
+    if (performance.now() - t0 > span) { clearInterval(poll); resolve(most > 0 ? 20 * Math.log10(most) : -Infinity); }
+  }, 100);
+}), ms);
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+// Quieter than this a player hears nothing over a phone's speaker.
+const Audible = -45;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
@@ -212,13 +267,23 @@ try {
     }));
     await frame(page, 'bench-mid-race');
     console.log('load average ' + os.loadavg()[0].toFixed(1) + ' on ' + os.cpus().length + ' cores');
-    console.log(JSON.stringify({ menu_ms: menuMs, mid_race_fps: Number(fps.toFixed(1)), width: Width, height: Height }));
+    const kib = (bytes) => Math.round(bytes / 1024);
+    const sizes = {};
+    for (const name of ['spirel.wasm', 'spirel.data', 'spirel.js']) {
+      const bytes = fs.readFileSync(path.join(site, name));
+      sizes[name] = { kib: kib(bytes.length), gzipped_kib: kib(zlib.gzipSync(bytes, { level: 9 }).length) };
+    }
+    console.log(JSON.stringify({ menu_ms: menuMs, mid_race_fps: Number(fps.toFixed(1)), width: Width, height: Height, sizes }));
   } else {
     // 1. The page loads and draws the main menu.
-    const first = await open();
+    const first = await open('', { silentUntilTapped: true });
     let img = await until(first.page, 'the PLAY button', playShown);
     await frame(first.page, 'main-menu');
     check(playShown(img), 'the main menu is drawn with its PLAY button', `${Date.now() - first.started} ms after load`);
+    // The button's face left of its letters is one unbroken orange: no pixel of the scene behind shows
+    // through (a ridge of the rounded box's distance field once let thin lines of it through).
+    const face = share(img, [0.21, 0.72, 0.37, 0.8], orange);
+    check(face === 1, 'the PLAY button is drawn whole', `${(100 * face).toFixed(2)}% of its face left of the letters is orange`);
     check(await first.page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active)),
       'a service worker keeps the game for offline play');
 
@@ -236,12 +301,24 @@ try {
     check(sizes.every((t) => t.endsWith(': fits')), 'the canvas fills the screen at its pixel density through a rotation', sizes.join(', '));
     await until(first.page, 'the PLAY button back at 540x960', playShown);
 
+    // Before the first tap the page is silent.
+    const metered = await listen(first.page);
+    const stateBefore = await audioState(first.page);
+    const levelBefore = metered ? await loudest(first.page, 1000) : NaN;
+
     // 2. A tap on PLAY starts a race.
     await first.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await first.page.waitForFunction(() => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).includes('level_start'),
       { timeout: Long, polling: 200 });
     img = await until(first.page, 'the race screen', (f) => !playShown(f));
     check(!playShown(img) && ofKind(await events(first.page), 'level_start').length === 1, 'a tap on PLAY starts a race');
+
+    // The tap lets the sound start: the audio context runs and the race is heard.
+    const stateAfter = await audioState(first.page);
+    const levelAfter = metered ? await loudest(first.page, 3000) : NaN;
+    check(metered && !(levelBefore > Audible) && stateAfter === 'running' && levelAfter > Audible,
+      'the sound starts with the first tap and the race is heard',
+      `before the tap: ${stateBefore}, loudest ${levelBefore.toFixed(1)} dBFS; during the race: ${stateAfter}, loudest ${levelAfter.toFixed(1)} dBFS`);
 
     // 3. Dragging up lengthens the step, dragging down shortens it: the coil stands tall, then low. Its
     // height changes through each flip, so each side takes the tallest of several frames.
@@ -277,7 +354,7 @@ try {
 
     // 5. The autopilot plays a race to its end screen (the same browser profile keeps the progress).
     const auto = await open('?autoplay&seed=3&skill=1');
-    img = await until(auto.page, 'the end screen', endShown);
+    img = await until(auto.page, 'the end screen', endShown, RaceLong);
     await frame(auto.page, 'end-screen');
     await auto.page.waitForFunction(() => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).split('level_finish').length > 1,
       { timeout: Long, polling: 250 });
@@ -291,10 +368,14 @@ try {
 
     // 6. Reopened offline in the same profile: the kept copy plays, and the level reached is the one
     // stored.
-    const servedBefore = served;
-    const again = await open('', true);
+    const servedBefore = served.length;
+    const again = await open('', { offline: true });
     await until(again.page, 'the PLAY button after the reload', playShown);
-    check(served === servedBefore, 'offline, the page opens from the service worker\'s copy', `${served - servedBefore} requests reached the server`);
+    // The browser itself looks for a newer service worker script now and then, past the page's network:
+    // offline that look fails and the kept copy stays. Everything the page loads comes from the copy.
+    const asked = served.slice(servedBefore).filter((file) => file !== '/sw.js');
+    check(asked.length === 0, 'offline, the page opens from the service worker\'s copy',
+      `${asked.length} requests reached the server${asked.length ? ': ' + asked.join(', ') : ''}`);
     const before = ofKind(await events(again.page), 'level_start').length;
     await again.page.touchscreen.tap(Width / 2, 0.76 * Height);
     await again.page.waitForFunction((n) => Module.FS.readFile('/data/events.jsonl', { encoding: 'utf8' }).split('level_start').length - 1 > n,

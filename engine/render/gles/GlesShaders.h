@@ -277,7 +277,9 @@ void main() {
     } else {
         vec2 q = abs(vUv) - vShape.yz + vShape.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
-        float ramp = max(vShape.x, fwidth(d));
+        // A 2x2 pixel block astride the field's inner ridge (from a corner inwards) can see no change in
+        // d at all; a zero ramp there makes an infinity, which some drivers clamp to no coverage.
+        float ramp = max(vShape.x, max(fwidth(d), 1e-3));
         coverage = clamp(0.5 - d / ramp, 0.0, 1.0);
     }
     if (coverage <= 0.0) {
