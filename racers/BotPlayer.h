@@ -10,9 +10,9 @@
 namespace Game {
 
 /// The computer-controlled racer. At each landing it probes the stairs ahead (ray, sphere and box
-/// casts, sphere overlaps, all in world axes) and picks the longest step that lands on safe ground
-/// clear of dangerous objects, with a flight that clears the walls on its lane; it halts when far ahead of the human racer and moves on once it has come close.
-/// Deterministic: the same stairs give the same step.
+/// casts, all in world axes) and picks the longest step that lands on safe ground with a flight that
+/// keeps clear of the dangerous objects on its lane; it halts when far ahead of the human racer and
+/// moves on once it has come close. Deterministic: the same stairs give the same step.
 class BotPlayer : public PlayerBase {
 public:
     BotPlayer();
