@@ -435,7 +435,11 @@ void PlayerBase::SpirelFinishStepCallback(bool changeStep)
             --_stepsToBonusSection;
             s = m + m * f;
         }
-        ChangeStep(true, s);
+        // With no step before the platform the step onto it follows at once: two step changes under
+        // way together would end on whichever tween happens to run last.
+        if (_stepsToBonusSection > 0) {
+            ChangeStep(true, s);
+        }
         _spirel->ChangeStepFinishedCallback([this] { SpirelFinishStepCallback(false); });
     }
     if (_stepsToBonusSection == _finishedStepsToBonusSection) {
