@@ -3,19 +3,18 @@
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "flow/GameManager.h"
-#include "racers/IWall.h"
 #include "spirel/Spirel.h"
+#include "spirel/SpirelMovement.h"
 #include "spirel/SpirelSettings.h"
-#include "track/Wall.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Game {
 
@@ -30,10 +29,20 @@ const Engine::Vec3 Ahead{0.0f, 0.0f, 1.0f};
 Engine::Vec3 Above(Engine::Vec3 p) { return p + Engine::Vec3{0.0f, CastHeight, 0.0f}; }
 Engine::Vec3 MovedZ(Engine::Vec3 p, float dz) { return p + Engine::Vec3{0.0f, 0.0f, dz}; }
 
-bool IsWall(const Engine::SceneObject& object)
-{
-    return object.GetComponent<Wall>() || object.GetComponent<IWall>();
-}
+// The stretch of lane around a landing spot that must be free of walls, metres along z, and how far
+// below the landing ground a danger still counts (a crumbling lane's top, a wall's foot).
+constexpr float ClearBehindLanding = 1.0f;
+constexpr float ClearAheadOfLanding = 0.5f;
+constexpr float BelowLanding = 0.5f;
+// Half the width of the lane a flip sweeps, metres: the rings are 0.4 across.
+constexpr float LaneHalfWidth = 0.3f;
+// The arch a landed Spirel makes: its control points stand this far in from its ends (the animation's
+// curve), sampled this often; a danger's top must stay this far under it, past the ring's radius, over
+// this far either side of where the sweep met it (a wall is 0.3 deep).
+constexpr float ArchEndInset = 0.2f;
+constexpr int ArchSamples = 48;
+constexpr float ArchClearance = 0.2f;
+constexpr float WallHalfDepthReach = 0.3f;
 
 } // namespace
 
@@ -81,28 +90,6 @@ std::optional<Engine::Vec3> BotPlayer::SphereDown(Engine::Vec3 p, float radius)
     return hit ? std::optional<Engine::Vec3>(hit->point) : std::nullopt;
 }
 
-bool BotPlayer::AnyDangerNear(Engine::Vec3 point, float radius)
-{
-    ++_queries;
-    if (!Engine::PhysicsWorld::Exists()) {
-        return false;
-    }
-    Engine::PhysicsWorld::Current().OverlapSphere(point, radius, _dangerousLayers, _overlaps);
-    return !_overlaps.empty();
-}
-
-bool BotPlayer::BoxDownHits(Engine::Vec3 center, float halfExtent)
-{
-    ++_queries;
-    if (!Engine::PhysicsWorld::Exists()) {
-        return false;
-    }
-    const Engine::Vec3 half{halfExtent, halfExtent, halfExtent};
-    return Engine::PhysicsWorld::Current()
-        .BoxCast(center, half, Down, Engine::Quat::Identity, CastReach, _dangerousLayers)
-        .has_value();
-}
-
 Engine::Vec3 BotPlayer::AimPoint() const
 {
     // The movement only refreshes its target while a step is in flight; a plan made at a reset or a
@@ -140,20 +127,7 @@ float BotPlayer::ChangeNextStepSize()
     if (!_spirel) {
         return 0.0f;
     }
-    const Engine::Vec3 q = AimPoint() + Engine::Vec3{0.0f, 1.0f, 0.0f};
-    bool wall = false;
-    ++_queries;
-    if (Engine::PhysicsWorld::Exists()) {
-        Engine::PhysicsWorld::Current().OverlapSphere(q, _sphereOverlapRadius * 0.5f, _dangerousLayers, _overlaps);
-        for (Engine::Collider* collider : _overlaps) {
-            if (collider && IsWall(collider->GetSceneObject())) {
-                wall = true;
-                break;
-            }
-        }
-    }
-    return wall ? StartComputingsNextStepFromMin(_sphereOverlapRadius)
-                : StartComputingsNextStepFromMax(_sphereOverlapRadius);
+    return StartComputingsNextStepFromMax();
 }
 
 float BotPlayer::SearchedMaxStep() const
@@ -163,7 +137,52 @@ float BotPlayer::SearchedMaxStep() const
     return std::min(_spirelSettings->CurrentMaxStep(), SpirelSettings::StepLimit);
 }
 
-float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
+std::optional<Engine::RaycastHit> BotPlayer::DangerOnLaneBetween(float fromZ, float toZ, float topY, float bottomY)
+{
+    ++_queries;
+    if (!Engine::PhysicsWorld::Exists() || toZ <= fromZ || bottomY >= topY) {
+        return std::nullopt;
+    }
+    // A thin slab as wide as the Spirel's lane, swept down from `topY` to `bottomY`: the other lane's
+    // walls and anything outside the span do not count; the first hit is the highest danger in it.
+    const Engine::Vec3 half{LaneHalfWidth, 0.05f, (toZ - fromZ) * 0.5f};
+    const Engine::Vec3 centre{_spirel->EndPoint().x, topY, (fromZ + toZ) * 0.5f};
+    return Engine::PhysicsWorld::Current().BoxCast(centre, half, Down, Engine::Quat::Identity, topY - bottomY,
+                                                   _dangerousLayers);
+}
+
+bool BotPlayer::FlightClears(Engine::Vec3 front, Engine::Vec3 landing, float step)
+{
+    const float top = std::max(front.y, landing.y) + CastHeight;
+    // The falling end comes down steeply from high above: nothing dangerous just behind the landing
+    // spot, nor on it, nor just ahead, where the next flip rises.
+    if (DangerOnLaneBetween(landing.z - ClearBehindLanding, landing.z + ClearAheadOfLanding, top,
+                            landing.y - BelowLanding)) {
+        return false;
+    }
+    const std::optional<Engine::RaycastHit> hit =
+        DangerOnLaneBetween(front.z, landing.z - ClearBehindLanding, top, std::min(front.y, landing.y) - BelowLanding);
+    if (!hit) {
+        return true;
+    }
+    // Further back the landed Spirel arches from the front end to the landing spot, as high as its
+    // rings make it (the curve it lies in between two flips): a danger there must stay under that arch.
+    const float height = step * _spirelSettings->PointsRatio() * _spirelSettings->HeightMultPerRing();
+    const Engine::Vec3 lift{0.0f, height, 0.0f};
+    const Engine::Vec3 rise = front + lift + Engine::Vec3{0.0f, 0.0f, ArchEndInset};
+    const Engine::Vec3 fall = landing + lift - Engine::Vec3{0.0f, 0.0f, ArchEndInset};
+    float lowest = std::numeric_limits<float>::max();
+    for (int i = 0; i <= ArchSamples; ++i) {
+        const Engine::Vec3 point =
+            SpirelMovement::CalculateBezierPoint(front, rise, fall, landing, static_cast<float>(i) / ArchSamples);
+        if (std::abs(point.z - hit->point.z) <= WallHalfDepthReach) {
+            lowest = std::min(lowest, point.y);
+        }
+    }
+    return hit->point.y + _spirelSettings->RingRadius() + ArchClearance < lowest;
+}
+
+float BotPlayer::StartComputingsNextStepFromMax()
 {
     if (!_spirel) {
         return 0.0f;
@@ -171,7 +190,6 @@ float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
     const float minStep = _spirelSettings->MinStep();
     const float maxStep = SearchedMaxStep();
     const Engine::Vec3 front = _spirel->EndPoint();
-    const Engine::Vec3 rear = _spirel->StartPoint();
     const Engine::Vec3 target = AimPoint();
     const float climb = 2.0f * _heightDiffToCheckStep;
     const auto landingOnRise = [&](Engine::Vec3 h1, Engine::Vec3 p) -> std::optional<float> {
@@ -201,17 +219,7 @@ float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
                 break;
             }
         }
-        if (AnyDangerNear(*h1, overlapRadius)) {
-            if (RayDown(MovedZ(p, -_raycastStep), _ringSafeSurfaceLayerMask)) {
-                a -= _raycastStep;
-                continue;
-            }
-            result = a;
-            found = true;
-            break;
-        }
-        const Engine::Vec3 center{-1.0f, rear.y + CastHeight, (rear.z + p.z) * 0.5f};
-        if (BoxDownHits(center, (a + front.z - rear.z) * 0.5f)) {
+        if (!FlightClears(front, *h1, a)) {
             a -= _raycastStep;
             continue;
         }
@@ -225,38 +233,6 @@ float BotPlayer::StartComputingsNextStepFromMax(float overlapRadius)
     }
     ChangeStep(true, result);
     return result;
-}
-
-float BotPlayer::StartComputingsNextStepFromMin(float overlapRadius)
-{
-    if (!_spirel) {
-        return 0.0f;
-    }
-    const float minStep = _spirelSettings->MinStep();
-    const float maxStep = SearchedMaxStep();
-    const Engine::Vec3 front = _spirel->EndPoint();
-    const Engine::Vec3 target = AimPoint();
-    float a = minStep + _raycastStep;
-    while (a < maxStep) {
-        ++_candidates;
-        const Engine::Vec3 p = MovedZ(front, a);
-        const std::optional<Engine::Vec3> hit = RayDown(p, _ringSafeSurfaceLayerMask);
-        if (!hit) {
-            a -= _raycastStep;
-            break;
-        }
-        if (AnyDangerNear(*hit, overlapRadius)) {
-            a += _raycastStep;
-            continue;
-        }
-        const int h = CheckNextStepHeight(target, *hit);
-        if (h != 0) {
-            a += a <= minStep + 7.0f * _raycastStep ? _raycastStep : -_raycastStep;
-        }
-        break;
-    }
-    ChangeStep(true, a);
-    return a;
 }
 
 void BotPlayer::UpdateSpirelMovement(Engine::SceneObject& other, SpirelRing& ring)
@@ -286,7 +262,7 @@ void BotPlayer::Respawn()
     if (!_spirel) {
         return;
     }
-    const float r = StartComputingsNextStepFromMax(_sphereOverlapRadius);
+    const float r = StartComputingsNextStepFromMax();
     const Engine::Transform& t = GetTransform();
     _spirel->Respawn(t.Forward(), t.Up(), *this, _ringSafeSurfaceLayerMask, r);
     _respawnDelayTween = DelayedRealCall(_respawnDelay, [this] { Restart(); });

@@ -2,22 +2,17 @@
 
 #include "engine/math/EvalCurve.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/RaycastHit.h"
 #include "racers/PlayerBase.h"
 
 #include <optional>
-#include <vector>
-
-namespace Engine {
-class Collider;
-struct RaycastHit;
-} // namespace Engine
 
 namespace Game {
 
 /// The computer-controlled racer. At each landing it probes the stairs ahead (ray, sphere and box
-/// casts, sphere overlaps, all in world axes) and picks a step that lands on safe ground clear of
-/// dangerous objects; it halts when far ahead of the human racer and moves on once it has come close.
-/// Deterministic: the same stairs give the same step.
+/// casts, all in world axes) and picks the longest step that lands on safe ground with a flight that
+/// keeps clear of the dangerous objects on its lane; it halts when far ahead of the human racer and
+/// moves on once it has come close. Deterministic: the same stairs give the same step.
 class BotPlayer : public PlayerBase {
 public:
     BotPlayer();
@@ -33,12 +28,11 @@ public:
 
     /// Plans the step, applies it with an animated step change and returns it.
     float ChangeNextStepSize();
-    /// Searches from the longest step down; applies and returns the result.
-    float StartComputingsNextStepFromMax(float overlapRadius);
+    /// Searches from the longest step down for a landing on safe ground whose flight clears every wall
+    /// on the lane; applies and returns the result (the shortest step when none does).
+    float StartComputingsNextStepFromMax();
     /// The longest step the search tries.
     float SearchedMaxStep() const;
-    /// Searches from the shortest step up (a wall stands at the current aim); applies and returns it.
-    float StartComputingsNextStepFromMin(float overlapRadius);
     /// 0: level enough or a clear rise; 1: a riser blocks the way up; 2: a drop.
     int CheckNextStepHeight(Engine::Vec3 spirelPos, Engine::Vec3 nextStepPos);
 
@@ -62,8 +56,11 @@ private:
     Engine::Vec3 AimPoint() const;
     std::optional<Engine::Vec3> RayDown(Engine::Vec3 p, Engine::LayerSet layers);
     std::optional<Engine::Vec3> SphereDown(Engine::Vec3 p, float radius);
-    bool AnyDangerNear(Engine::Vec3 point, float radius);
-    bool BoxDownHits(Engine::Vec3 center, float halfExtent);
+    /// The highest dangerous object on the Spirel's lane between the two z and the two heights.
+    std::optional<Engine::RaycastHit> DangerOnLaneBetween(float fromZ, float toZ, float topY, float bottomY);
+    /// Whether a flip of `step` from the front end onto the landing spot keeps its rings off every
+    /// danger: none just around the landing, none standing into the arch the landed Spirel makes.
+    bool FlightClears(Engine::Vec3 front, Engine::Vec3 landing, float step);
 
     Engine::Handle<PlayerBase> _player;
     float _sphereOverlapRadius = 0.3f;
@@ -76,7 +73,6 @@ private:
 
     int _queries = 0;
     int _candidates = 0;
-    std::vector<Engine::Collider*> _overlaps;
 };
 
 } // namespace Game

@@ -422,17 +422,24 @@ void PlayerBase::SpirelFinishStepCallback(bool changeStep)
         }
         // A shortest step of 0 would count no steps at all (x / 0, then a cast of infinity): the walk
         // to the platforms is made in steps of at least RunOutStep, and of no more than MaxRunOutSteps.
+        // A landing closer to platform 0 than two shortest steps (or past it) plans no step before the
+        // one onto the platform: a count below zero would never be reached and the walk would go on
+        // for ever.
         const float m = std::max(_spirelSettings->MinStep(), RunOutStep);
         const float e = _spirel->EndPoint().z;
-        const float a = std::clamp((*z0 - m - e) / m, -MaxRunOutSteps, MaxRunOutSteps);
+        const float a = std::clamp((*z0 - m - e) / m, 0.0f, MaxRunOutSteps);
         _stepsToBonusSection = static_cast<int>(std::trunc(a));
         const float f = std::fmod(a, 1.0f);
         float s = m;
-        if (f != 0.0f) {
+        if (f != 0.0f && _stepsToBonusSection > 0) {
             --_stepsToBonusSection;
             s = m + m * f;
         }
-        ChangeStep(true, s);
+        // With no step before the platform the step onto it follows at once: two step changes under
+        // way together would end on whichever tween happens to run last.
+        if (_stepsToBonusSection > 0) {
+            ChangeStep(true, s);
+        }
         _spirel->ChangeStepFinishedCallback([this] { SpirelFinishStepCallback(false); });
     }
     if (_stepsToBonusSection == _finishedStepsToBonusSection) {

@@ -508,9 +508,17 @@ def main():
     seeds = args.seeds or (24 if args.mode == "full" else 8)
     if any(level < 1 for level in levels):
         sys.exit("error: --levels counts from 1 (as the screen shows them)")
+    # How the races were played, kept beside them so that --report-only tells the same run.
+    run_path = os.path.join(args.work, "run.json")
     wall = 0.0
     if not args.report_only:
         wall = run_grid(args, levels, seeds)
+        with open(run_path, "w", encoding="utf-8") as run:
+            json.dump({"mode": args.mode, "jobs": args.jobs, "wall": wall}, run)
+    elif os.path.exists(run_path):
+        with open(run_path, encoding="utf-8") as run:
+            played = json.load(run)
+        args.mode, args.jobs, wall = played["mode"], played["jobs"], played["wall"]
     records = load_records(os.path.join(args.work, "races.jsonl"))
     levels = sorted({r["level"] for r in records})
     seeds = max((sum(1 for r in records if r["level"] == l and r["skill"] == 0.75) for l in levels), default=0)

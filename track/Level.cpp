@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <stdexcept>
 
@@ -99,25 +100,45 @@ Complexity Level::TemplateComplexity(const Engine::ObjectTemplate& objectTemplat
     return Complexity::Easy;
 }
 
-int Level::TemplateUnlockLevel(const Engine::ObjectTemplate& objectTemplate)
+namespace {
+
+/// An integer field of the template's root Game.LevelPart component, when it has one.
+const Engine::ContentValue* LevelPartInteger(const Engine::ObjectTemplate& objectTemplate, std::string_view name)
 {
-    const int floor = static_cast<int>(TemplateComplexity(objectTemplate));
     const Engine::ContentValue* components = objectTemplate.Root().Find("components");
     if (!components || !components->IsArray()) {
-        return floor;
+        return nullptr;
     }
     for (const Engine::ContentValue& component : components->Items()) {
         const Engine::ContentValue* type = component.IsObject() ? component.Find("type") : nullptr;
         if (!type || !type->IsString() || type->AsString() != "Game.LevelPart") {
             continue;
         }
-        const Engine::ContentValue* value = component.Find("_unlockLevel");
-        if (value && value->IsInteger() && value->AsInteger() > floor) {
-            return static_cast<int>(value->AsInteger());
-        }
-        return floor;
+        const Engine::ContentValue* value = component.Find(name);
+        return value && value->IsInteger() ? value : nullptr;
     }
-    return floor;
+    return nullptr;
+}
+
+} // namespace
+
+int Level::TemplateUnlockLevel(const Engine::ObjectTemplate& objectTemplate)
+{
+    const int floor = static_cast<int>(TemplateComplexity(objectTemplate));
+    const Engine::ContentValue* value = LevelPartInteger(objectTemplate, "_unlockLevel");
+    return value && value->AsInteger() > floor ? static_cast<int>(value->AsInteger()) : floor;
+}
+
+int Level::TemplateRetireLevel(const Engine::ObjectTemplate& objectTemplate)
+{
+    const Engine::ContentValue* value = LevelPartInteger(objectTemplate, "_retireLevel");
+    return value && value->AsInteger() > 0 ? static_cast<int>(value->AsInteger()) : 0;
+}
+
+bool Level::TemplateLaidAt(const Engine::ObjectTemplate& objectTemplate, int level)
+{
+    const int retire = TemplateRetireLevel(objectTemplate);
+    return TemplateUnlockLevel(objectTemplate) <= level && (retire == 0 || level < retire);
 }
 
 int Level::LimitRun(int drawn, int previous, int& repeats, int count)
@@ -255,7 +276,7 @@ void Level::GenerateLevel()
 
     std::vector<const Engine::ObjectTemplate*> candidates;
     for (const auto& objectTemplate : _levelParts) {
-        if (objectTemplate && TemplateUnlockLevel(*objectTemplate) <= PlayerData::Level()) {
+        if (objectTemplate && TemplateLaidAt(*objectTemplate, PlayerData::Level())) {
             candidates.push_back(objectTemplate.get());
         }
     }

@@ -90,6 +90,10 @@ public:
     /// The lowest stored level that may use a level part template: its complexity's value, or its
     /// `_unlockLevel` when that is later (content spreads the harder parts over the levels with it).
     static int TemplateUnlockLevel(const Engine::ObjectTemplate& objectTemplate);
+    /// The first stored level that no longer lays a level part template: its `_retireLevel`, 0 for never.
+    static int TemplateRetireLevel(const Engine::ObjectTemplate& objectTemplate);
+    /// Whether a level part template is laid at stored level `level`: opened and not yet retired.
+    static bool TemplateLaidAt(const Engine::ObjectTemplate& objectTemplate, int level);
 
     /// Content fields: _playerBase, _botBase, _startPoint, _endPoint, _levelParts, _levelProgressionCurve,
     /// _wallsPool, _puddlesPool, _gemsPool, _environmentGenerator, _finishBlockSize, _levelChangeTheme,

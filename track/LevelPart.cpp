@@ -11,6 +11,7 @@ void LevelPart::Fields(Engine::FieldVisitor& v)
     Component::Fields(v);
     v.Field("_complexity", _complexity);
     v.Field("_unlockLevel", _unlockLevel);
+    v.Field("_retireLevel", _retireLevel, Engine::FieldLimit{0, 1000000});
     v.Field("A_PointTr", _aPoint);
     v.Field("B_PointTr", _bPoint);
     v.Field("C_PointTr", _cPoint);

@@ -21,6 +21,8 @@ public:
     Game::Complexity Complexity() const { return _complexity; }
     /// The lowest stored level that may use the part: its complexity's, or later when the content says so.
     int UnlockLevel() const { return _unlockLevel > static_cast<int>(_complexity) ? _unlockLevel : static_cast<int>(_complexity); }
+    /// The first stored level that no longer lays the part (easy parts make way for harder ones); 0: never.
+    int RetireLevel() const { return _retireLevel; }
     /// Entry: its z meets the previous part's exit; its x is one side of the width.
     Engine::SceneObject* A_PointTr() const { return _aPoint.Get(); }
     /// Its x is the other side of the width.
@@ -32,13 +34,14 @@ public:
     /// In editor order; gone ones are skipped.
     std::vector<ObstaclesSpawnPoint*> ObstaclesSpawnPoints() const;
 
-    /// Content fields: _complexity, _unlockLevel (optional), A_PointTr, B_PointTr, C_PointTr, D_PointTr,
+    /// Content fields: _complexity, _unlockLevel (optional), _retireLevel (optional), A_PointTr, B_PointTr, C_PointTr, D_PointTr,
     /// ObstaclesSpawnPoints.
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Game::Complexity _complexity = Game::Complexity::Easy;
     int _unlockLevel = 0;
+    int _retireLevel = 0;
     Engine::Handle<Engine::SceneObject> _aPoint;
     Engine::Handle<Engine::SceneObject> _bPoint;
     Engine::Handle<Engine::SceneObject> _cPoint;

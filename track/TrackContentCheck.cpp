@@ -197,6 +197,16 @@ private:
                 continue;
             }
             easy += Level::TemplateComplexity(*part) == Complexity::Easy;
+            const int retire = Level::TemplateRetireLevel(*part);
+            if (retire != 0 && i == 0) {
+                Fail(site, field, Engine::ContentError::Quoted(item.AsString()) +
+                                      " is the first part of every track and cannot retire (_retireLevel " +
+                                      std::to_string(retire) + ")");
+            } else if (retire != 0 && retire <= Level::TemplateUnlockLevel(*part)) {
+                Fail(site, field, Engine::ContentError::Quoted(item.AsString()) + " retires at stored level " +
+                                      std::to_string(retire) + ", no later than it opens at " +
+                                      std::to_string(Level::TemplateUnlockLevel(*part)) + ": it is never laid");
+            }
         }
         if (easy < 2) {
             Fail(site, "_levelParts",

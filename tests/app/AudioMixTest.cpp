@@ -122,7 +122,7 @@ double Rms(const std::vector<float>& s, std::ptrdiff_t from, std::ptrdiff_t leng
 class AudioMixTest : public ::testing::Test {
 protected:
     // A beginner's race on the first level with a break, a gem, the countdown, the finish and a win.
-    static constexpr const char* Race = "--headless --autoplay --seed 2 --skill 0";
+    static constexpr const char* Race = "--headless --autoplay --seed 3 --skill 0";
     /// Twelve seconds of the main menu, where the music plays at one level all along.
     static constexpr const char* MenuRun = "--headless --frames 720 --seed 1";
 

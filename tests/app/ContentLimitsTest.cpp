@@ -70,6 +70,10 @@ TEST_F(ContentLimitsTest, EachBrokenLimitFailsTheCheckNamingFileObjectAndField)
          "scenes/Game.json: /Level: Game.Level._levelParts: needs at least two Easy parts"},
         {"a catalogue naming something that is no level part", "scenes/Game.json", R"("track/parts/EasyGems")",
          R"("track/Wall")", "scenes/Game.json: /Level: Game.Level._levelParts[3]: \"track/Wall\" has no Game.LevelPart"},
+        {"a part that retires before it opens", "templates/track/parts/HardIslands.json", R"("_unlockLevel": 12)",
+         R"("_unlockLevel": 12, "_retireLevel": 12)",
+         "scenes/Game.json: /Level: Game.Level._levelParts[20]: \"track/parts/HardIslands\" retires at stored level 12, "
+         "no later than it opens at 12: it is never laid"},
         {"a negative progression", "scenes/Game.json", R"("_levelProgressionCurve": \[\[[^\n]*\]\],)",
          R"("_levelProgressionCurve": [[0, 2], [10, -3]],)",
          "scenes/Game.json: /Level: Game.Level._levelProgressionCurve: asks for -"},

@@ -21,9 +21,7 @@ constexpr double RaceLimitSeconds = 240.0;
 
 struct LevelCase {
     int storedLevel;
-    /// Seeds whose race must end with the bot's bonus walk. Walls stand on tracks from level 6 on, and
-    /// the bot shortens its plan to the minimum step whenever one lies on its path: from a few
-    /// approach distances that step breaks it on the wall three times in a row.
+    /// Seeds whose race must end with the bot's bonus walk.
     int mustWalk;
 };
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.storedLevel; }
@@ -61,8 +59,8 @@ TEST_P(BotRaces, TheBotRacesEveryGeneratedTrackToItsBonusLaneInBoundedTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredLevels, BotRaces,
-                         ::testing::Values(LevelCase{0, Seeds}, LevelCase{3, Seeds}, LevelCase{6, Seeds - 2},
-                                           LevelCase{15, Seeds - 2}),
+                         ::testing::Values(LevelCase{0, Seeds}, LevelCase{3, Seeds}, LevelCase{6, Seeds},
+                                           LevelCase{15, Seeds}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.storedLevel); });
 
 } // namespace

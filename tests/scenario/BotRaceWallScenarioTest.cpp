@@ -4,6 +4,7 @@
 #include "engine/content/ContentValue.h"
 #include "engine/content/FieldReader.h"
 #include "engine/scene/SceneObject.h"
+#include "flow/RaceEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,45 @@ TEST_F(BotOnWalls, AWallBreaksTheBotWhichRespawnsWithItsPlannedStepAndLiesAfterT
     EXPECT_EQ(bot->UsedCheckpoints()[0], 2);
     EXPECT_EQ(Deaths(), 2);
     EXPECT_EQ(spirel.EndPoint(), lying);
+}
+
+} // namespace
+} // namespace BotRaceTest
+
+namespace BotRaceTest {
+namespace {
+
+/// Tracks laid of one walled part over and over (each part's wall stands on the stair just past its
+/// entry, below the stair it is reached from), raced by two planning racers: neither breaks on a wall.
+TEST(BotOnWalledParts, ThePlannerClearsTheWallJustPastAPartsEntry)
+{
+    const char* const walled[] = {"EasyWall", "HardWallGap", "HardGauntlet", "HardGapWall", "HardSteep"};
+    for (const char* part : walled) {
+        SCOPED_TRACE(part);
+        RaceRunner runner;
+        runner.beforeFirstFrame = [part] {
+            const std::string json = std::string(R"({"_levelParts": ["track/parts/First", "track/parts/)") + part +
+                                     R"("], "_levelProgressionCurve": [[0, 8]]})";
+            const Engine::ContentValue value = Engine::ContentValue::Parse(json, "test");
+            Engine::FieldReader reader(value, {"test", "/Level", "Game.Level"}, {});
+            Engine::FindObjectsOfType<Game::Level>().at(0)->Fields(reader);
+        };
+        int wallBreaks = 0;
+        std::string where;
+        const std::uint64_t token = Game::RaceEvents::OnEvent().Add([&](const Game::RaceEvent& event) {
+            if (event.kind == Game::RaceEventKind::Broke && event.hitName == "Wall") {
+                ++wallBreaks;
+                where += " z " + std::to_string(event.position.z);
+            }
+        });
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            const RaceResult race = runner.Run(30, seed);
+            EXPECT_EQ(race.bot.outcome, Outcome::Walked) << "seed " << seed << DescribeDeaths(race, race.bot);
+            EXPECT_EQ(race.standIn.outcome, Outcome::Walked) << "seed " << seed << DescribeDeaths(race, race.standIn);
+        }
+        Game::RaceEvents::OnEvent().Remove(token);
+        EXPECT_EQ(wallBreaks, 0) << where;
+    }
 }
 
 } // namespace

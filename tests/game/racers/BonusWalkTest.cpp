@@ -50,9 +50,12 @@ TEST_P(BonusPlan, PlansTheStepsBeforePlatformZeroFromTheFrontEnd)
 }
 
 // a = (20 - 2 - front) / 2: 4.25 plans three and a step of 2.5; 4 exactly plans four at the minimum.
+// Within two shortest steps of platform 0, or past it, the next step goes onto the platform (at least
+// the shortest step long).
 INSTANTIATE_TEST_SUITE_P(Fronts, BonusPlan,
                          ::testing::Values(PlanCase{9.5f, 3, 2.5f}, PlanCase{10.0f, 4, 2.0f},
-                                           PlanCase{8.7f, 3, 3.3f}));
+                                           PlanCase{8.7f, 3, 3.3f}, PlanCase{16.5f, 0, 3.5f},
+                                           PlanCase{19.0f, 0, 2.0f}, PlanCase{21.0f, 0, 2.0f}));
 
 struct WalkCase {
     int reachable;
@@ -101,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(Lanes, BonusWalkTo,
                                            WalkCase{2, 24.0f, {"effect 0", "last 1"}},
                                            WalkCase{3, 28.0f, {"effect 0", "animation 0", "effect 1", "last 2"}}),
                          [](const auto& info) { return std::to_string(info.param.reachable) + "Reachable"; });
+
+TEST_F(BonusWalk, AFinishLandingJustShortOfPlatformZeroStillEndsTheWalkOnIt)
+{
+    // The step that crosses the line lands 1 short of platform 0, less than one shortest step (2).
+    bonus.platformZ = {20.0f, 24.0f};
+    bonus.reachable = 1;
+    TestRacer& racer = Racer(15.0f);
+    StartGame();
+    StartRace();
+    Game::Spirel& spirel = *racer.GetSpirel();
+    Engine::SceneObject& finish = Engine::SceneObject::Create("Finish");
+    spirel.Animation()->ActiveRing(0)->CallFinish(finish);
+    ASSERT_TRUE(FramesUntil([&] { return !bonus.calls.empty(); }, 60 * 30))
+        << "the walk never reached the platforms; front end at " << spirel.EndPoint().z;
+    EXPECT_EQ(bonus.calls, std::vector<std::string>{"last 0"});
+    // The shortest step carries it past the platform's middle, still on it (a platform is 3 long).
+    EXPECT_NEAR(spirel.EndPoint().z, 20.0f, 1.5f);
+}
 
 TEST_F(BonusWalk, WalksTheTracksBonusSectionOnItsOwnLane)
 {

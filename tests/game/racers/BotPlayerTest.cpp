@@ -31,7 +31,6 @@ protected:
 struct PlanCase {
     const char* name;
     std::function<void(BotScene&)> build;
-    bool searchesFromMin;
     float step;
     int candidates;
 };
@@ -47,10 +46,15 @@ public:
         Ground(-10.0f, 100.0f);
         Wall({-1.0f, 1.0f, 4.0f}, {1.8f, 2.0f, 0.3f});
     }
-    static void TrackWallAtAim(BotScene&)
+    static void TrackWallBehindTheLongestLanding(BotScene&)
     {
         Ground(-10.0f, 100.0f);
-        Box("TrackWall", Walls, {-1.0f, 1.0f, 4.0f}, {1.8f, 2.0f, 0.3f}).AddComponent<Game::Wall>();
+        Box("TrackWall", Walls, {-1.0f, 0.6f, 7.5f}, {1.6f, 1.2f, 0.3f}).AddComponent<Game::Wall>();
+    }
+    static void WallOnTheOtherLane(BotScene&)
+    {
+        Ground(-10.0f, 100.0f);
+        Wall({1.0f, 0.6f, 7.5f}, {1.6f, 1.2f, 0.3f});
     }
     static void Stairs(BotScene&) { Staircase(); }
 };
@@ -68,9 +72,9 @@ TEST_P(BotPlan, PlansFromTheFrontEndWithAtMostFiveQueriesPerCandidate)
     const float step = bot.ChangeNextStepSize();
     EXPECT_NEAR(step, c.step, 1e-3f);
     EXPECT_EQ(bot.LastPlanCandidates(), c.candidates);
-    // One overlap picks the search, then at most five casts or queries per candidate.
-    EXPECT_LE(bot.LastPlanQueries(), 1 + 5 * bot.LastPlanCandidates());
-    EXPECT_GE(bot.LastPlanQueries(), 1 + bot.LastPlanCandidates());
+    // At least one cast and at most five casts or queries per candidate.
+    EXPECT_LE(bot.LastPlanQueries(), 5 * bot.LastPlanCandidates());
+    EXPECT_GE(bot.LastPlanQueries(), bot.LastPlanCandidates());
     // The plan goes through the delayed step change.
     Frame(15);
     EXPECT_NEAR(settings.CurrentStep(), c.step, 1e-3f);
@@ -78,11 +82,15 @@ TEST_P(BotPlan, PlansFromTheFrontEndWithAtMostFiveQueriesPerCandidate)
 
 INSTANTIATE_TEST_SUITE_P(
     Tracks, BotPlan,
-    ::testing::Values(PlanCase{"LevelGroundTakesTheMaximumAtOnce", BotPlan::Flat, false, 6.0f, 1},
-                      PlanCase{"GapShrinksTheStepUntilTheRayFindsGround", BotPlan::Gap, false, 5.0f, 6},
-                      PlanCase{"WallAtTheAimSearchesUpFromTheMinimumPastIt", BotPlan::WallAtAim, true, 2.6f, 3},
-                      PlanCase{"TrackWallAtTheAimToo", BotPlan::TrackWallAtAim, true, 2.6f, 3},
-                      PlanCase{"StaircaseDownTakesTheMaximum", BotPlan::Stairs, false, 6.0f, 1}),
+    ::testing::Values(PlanCase{"LevelGroundTakesTheMaximumAtOnce", BotPlan::Flat, 6.0f, 1},
+                      PlanCase{"GapShrinksTheStepUntilTheRayFindsGround", BotPlan::Gap, 5.0f, 6},
+                      // The longest step's arch stands well over a 2 m wall two metres on.
+                      PlanCase{"WallAtTheAimIsClearedByTheLongestStepsArch", BotPlan::WallAtAim, 6.0f, 1},
+                      // The falling end would clip a wall less than a metre behind the landing spot.
+                      PlanCase{"WallJustBehindTheLongestLandingShortensTheStepClearOfIt",
+                               BotPlan::TrackWallBehindTheLongestLanding, 4.8f, 7},
+                      PlanCase{"WallOnTheOtherLaneIsNone", BotPlan::WallOnTheOtherLane, 6.0f, 1},
+                      PlanCase{"StaircaseDownTakesTheMaximum", BotPlan::Stairs, 6.0f, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BotScene, WalksDownTheStaircaseWithItsPlannedStepsWithoutBreaking)

@@ -18,7 +18,6 @@
 #include "flow/GameManager.h"
 #include "racers/BotPlayer.h"
 #include "racers/IBonusPlatforms.h"
-#include "racers/IWall.h"
 #include "racers/PlayerBase.h"
 #include "spirel/Spirel.h"
 #include "spirel/SpirelSettings.h"
@@ -104,9 +103,6 @@ public:
     }
 };
 
-/// Marks a test wall for the planner.
-class TestWall : public Engine::Component, public Game::IWall {};
-
 /// A lane of bonus platforms along z, the first `reachable` of them reachable; it notes every call.
 class FakeBonusSection : public Game::IBonusPlatforms {
 public:
@@ -169,12 +165,11 @@ protected:
         }
     }
 
-    /// A wall that breaks rings and that the planner sees as a wall.
+    /// A wall that breaks rings, on the wall layer the planner keeps clear of.
     static Engine::SceneObject& Wall(Engine::Vec3 center, Engine::Vec3 size = {1.8f, 4.0f, 0.3f})
     {
         Engine::SceneObject& wall = Box("Wall", Walls, center, size);
         wall.AddComponent<Game::SpirelTestHazard>();
-        wall.AddComponent<TestWall>();
         return wall;
     }
 

@@ -193,6 +193,36 @@ TEST_F(LevelScene, ComplexitiesUnlockWithTheStoredLevel)
     }
 }
 
+TEST_F(LevelScene, PartsLeaveTheTrackFromTheirRetireLevelOn)
+{
+    // The catalogue's earliest retiring part, seen one level before it retires and never from then on.
+    std::string retiring;
+    int retireLevel = 0;
+    for (const char* name : Catalogue) {
+        const int r = Game::Level::TemplateRetireLevel(*Template(std::string("track/parts/") + name));
+        if (r != 0 && (retireLevel == 0 || r < retireLevel)) {
+            retiring = name;
+            retireLevel = r;
+        }
+    }
+    ASSERT_NE(retireLevel, 0) << "no part of the catalogue retires";
+    MakeLevel(Constant(60.0f));
+    Engine::Random::Seed(7);
+    for (const int storedLevel : {retireLevel - 1, retireLevel, retireLevel + 20}) {
+        SCOPED_TRACE(testing::Message() << "level " << storedLevel);
+        Game::PlayerData::SetLevel(storedLevel);
+        level->TriggerFail(Game::PlayerType::Player);
+        level->ResetComponent();
+        bool seen = false;
+        for (Game::LevelPart* part : Parts()) {
+            seen = seen || part->GetSceneObject().Name() == retiring;
+            EXPECT_TRUE(part->RetireLevel() == 0 || storedLevel < part->RetireLevel()) << part->GetSceneObject().Name();
+        }
+        // Sixty random parts over at most seventeen candidates: an open part shows up.
+        EXPECT_EQ(seen, storedLevel < retireLevel) << retiring;
+    }
+}
+
 TEST_F(LevelScene, NoCandidateStandsMoreThanThreeTimesInARow)
 {
     // Enough parts that a run of three turns up among twelve candidates too.
