@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace Engine {
@@ -51,8 +52,10 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
     if (settings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // Multisampled first; a driver that has no such visual or context gets a plain one.
-    const int askedSamples = settings.samples > 1 ? settings.samples : 1;
+    // Multisampled first; a driver that has no such visual or context gets a plain one, and so does a
+    // software rasteriser when the driver is to choose (known only once its context exists).
+    const bool chooses = settings.samples == GraphicsContext::AutoSamples;
+    const int askedSamples = chooses ? GraphicsContext::GpuSamples : std::max(settings.samples, 1);
     for (int samples : {askedSamples, 1}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
@@ -60,8 +63,15 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
                                                 SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (window->_sdl->window) {
             window->_sdl->context = SDL_GL_CreateContext(window->_sdl->window);
-            if (window->_sdl->context || samples == 1) {
+            // SDL makes the new context current, so its renderer can be asked.
+            const bool keep =
+                samples == 1 || (window->_sdl->context && (!chooses || SamplesFor(GraphicsContext::AutoSamples) > 1));
+            if (keep) {
                 break;
+            }
+            if (window->_sdl->context) {
+                SDL_GL_DeleteContext(window->_sdl->context);
+                window->_sdl->context = nullptr;
             }
             SDL_DestroyWindow(window->_sdl->window);
             window->_sdl->window = nullptr;
@@ -77,9 +87,10 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
         return fail(std::string("GL ES 3.0 context: ") + SDL_GetError());
     }
     int gotSamples = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) == 0 && gotSamples > 1) {
-        window->_samples = gotSamples;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) != 0) {
+        gotSamples = 1;
     }
+    window->SetSampling(gotSamples, chooses);
     window->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) {
         SDL_GL_SetSwapInterval(0);
