@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "flow/ui/UIMainMenu.h"
+#include "flow/ui/UIWinPanel.h"
 #include "racers/BotPlayer.h"
 #include "racers/Player.h"
 #include "spirel/Spirel.h"
@@ -271,14 +272,28 @@ protected:
     Frame _last;
 };
 
-TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnTheMenuAndInTheRace)
+TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnTheMenuInTheRaceAndOnTheEndScreens)
 {
-    for (const char* screen : {"menu", "race"}) {
-        if (std::string(screen) == "race") {
+    Game::GameManager& game = *Game::GameManager::Instance();
+    for (const std::string screen : {"menu", "race", "win", "lose"}) {
+        if (screen == "race") {
             StartRace();
             Frames(120); // the menu has faded out
+        } else if (screen == "win") {
+            game.SetGameState(Game::GameState::BonusSection);
+            game.SetGameState(Game::GameState::Win);
+            Frames(60); // the reward has counted up
+        } else if (screen == "lose") {
+            // The next level's menu, its race, and a race lost.
+            Engine::FindObjectsOfType<UI::UIWinPanel>().front()->NextButton()->OnClick().Raise();
+            Frames(2);
+            StartRace();
+            game.SetGameState(Game::GameState::Lose);
+            Frames(60);
         }
-        const Frame all = Draw(screen);
+        ASSERT_EQ(game.GameState() == Game::GameState::Win, screen == "win") << screen;
+        ASSERT_EQ(game.GameState() == Game::GameState::Lose, screen == "lose") << screen;
+        const Frame all = Draw(screen.c_str());
         int measured = 0;
         for (Engine::Text* text : Engine::FindObjectsOfType<Engine::Text>()) {
             const std::string& words = text->String();
