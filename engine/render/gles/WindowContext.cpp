@@ -17,6 +17,37 @@ struct WindowContext::Sdl {
 
 WindowContext::WindowContext() : _sdl(std::make_unique<Sdl>()) {}
 
+namespace {
+
+/// The sample count AutoSamples stands for on this machine's driver, asked of a hidden single-sampled
+/// window's context: which rasteriser draws is known only once a context exists, and the real window
+/// must be made with its count (nobody sees this one come and go).
+int ProbeSamples(Uint32 flags)
+{
+#ifdef __EMSCRIPTEN__
+    // A page has one canvas, and WebGL does not name the rasteriser behind it.
+    (void)flags;
+    return GraphicsContext::GpuSamples;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                         (flags & ~SDL_WINDOW_RESIZABLE) | SDL_WINDOW_HIDDEN);
+    if (!probe) {
+        return GraphicsContext::GpuSamples;
+    }
+    int samples = GraphicsContext::GpuSamples;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        samples = GraphicsContext::SamplesFor(GraphicsContext::AutoSamples);
+        SDL_GL_MakeCurrent(probe, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return samples;
+}
+
+} // namespace
+
 std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& settings, std::string* whyNot)
 {
     std::unique_ptr<WindowContext> window(new WindowContext());
@@ -52,10 +83,9 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
     if (settings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // Multisampled first; a driver that has no such visual or context gets a plain one, and so does a
-    // software rasteriser when the driver is to choose (known only once its context exists).
+    // Multisampled first; a driver that has no such visual or context gets a plain one.
     const bool chooses = settings.samples == GraphicsContext::AutoSamples;
-    const int askedSamples = chooses ? GraphicsContext::GpuSamples : std::max(settings.samples, 1);
+    const int askedSamples = chooses ? ProbeSamples(flags) : std::max(settings.samples, 1);
     for (int samples : {askedSamples, 1}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
@@ -63,15 +93,8 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
                                                 SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (window->_sdl->window) {
             window->_sdl->context = SDL_GL_CreateContext(window->_sdl->window);
-            // SDL makes the new context current, so its renderer can be asked.
-            const bool keep =
-                samples == 1 || (window->_sdl->context && (!chooses || SamplesFor(GraphicsContext::AutoSamples) > 1));
-            if (keep) {
+            if (window->_sdl->context || samples == 1) {
                 break;
-            }
-            if (window->_sdl->context) {
-                SDL_GL_DeleteContext(window->_sdl->context);
-                window->_sdl->context = nullptr;
             }
             SDL_DestroyWindow(window->_sdl->window);
             window->_sdl->window = nullptr;
