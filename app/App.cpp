@@ -225,6 +225,9 @@ int RunScreenshot(const Options& options)
     const FrameMoment frame = options.frame.value_or(FrameMoment{{}, ScreenshotFrame});
     int ran = 0;
     const int exitCode = RunHeadless(options, frame, FirstScene(options), &renderer, &ran);
+    if (exitCode == FailureExitCode) {
+        return exitCode; // the frame asked for never came (told), or the run failed otherwise
+    }
     // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
     if (renderer.FramesRendered() == 0) {
         std::cerr << "error: no frame was drawn, so no screenshot is written to " << options.screenshot << '\n';
