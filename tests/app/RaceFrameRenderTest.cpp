@@ -33,6 +33,8 @@
 #include "flow/GameManager.h"
 #include "flow/ui/UIMainMenu.h"
 #include "flow/ui/UIRaceFeedback.h"
+#include "flow/ui/UIPausePanel.h"
+#include "flow/ui/UISettingsPanel.h"
 #include "flow/ui/UIWinPanel.h"
 #include "racers/BotPlayer.h"
 #include "racers/Player.h"
@@ -275,14 +277,23 @@ protected:
     Frame _last;
 };
 
-TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnTheMenuInTheRaceAndOnTheEndScreens)
+TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnEveryScreen)
 {
     Game::GameManager& game = *Game::GameManager::Instance();
-    for (const std::string screen : {"menu", "race", "win", "lose"}) {
-        if (screen == "race") {
+    for (const std::string screen : {"menu", "settings", "race", "pause", "win", "lose"}) {
+        if (screen == "settings") {
+            Engine::FindObjectsOfType<UI::UISettingsPanel>().front()->Open();
+            Frames(2);
+        } else if (screen == "race") {
+            Engine::FindObjectsOfType<UI::UISettingsPanel>().front()->Close();
             StartRace();
             Frames(120); // the menu has faded out
+        } else if (screen == "pause") {
+            // Shown as the pause key shows it (the time service that stops the race is not booted here).
+            Engine::FindObjectsOfType<UI::UIPausePanel>().front()->SetActive(true);
+            Frames(2);
         } else if (screen == "win") {
+            Engine::FindObjectsOfType<UI::UIPausePanel>().front()->SetActive(false);
             game.SetGameState(Game::GameState::BonusSection);
             game.SetGameState(Game::GameState::Win);
             Frames(60); // the reward has counted up
