@@ -62,9 +62,9 @@ shot spirel-test-staircase theme0 --scene SpirelTest --frame 90
 for theme in 0 1 2 3; do
     #    name                       progress     run                                             frame
     shot main-menu-theme$theme      theme$theme                                                  --frame menu+90
-    shot mid-race-theme$theme       theme$theme  --autoplay                                      --frame race+420
+    shot mid-race-theme$theme       theme$theme  --autoplay --skill 1                            --frame race+360
     shot respawn-theme$theme        theme$theme  --autoplay --skill 0                            --frame break+20
-    shot bonus-walk-theme$theme     theme$theme  --autoplay                                      --frame bonus+100
+    shot bonus-walk-theme$theme     theme$theme  --autoplay --skill 1                            --frame bonus+200
     shot win-screen-theme$theme     theme$theme  --autoplay --skill 1                            --frame win+150
     shot lose-screen-theme$theme    theme$theme  --autoplay --skill 0                            --frame lose+150
     shot pause-theme$theme          theme$theme  --autoplay --pause-at race+300                  --frame pause+30
