@@ -72,7 +72,8 @@ void GlesRenderer::Render()
 
     // Without multisampling the scene is drawn into the edge pass's picture, smoothed into the frame
     // below; the UI, already smooth, is drawn straight into the frame.
-    const bool smooth = _context.SmoothsEdges();
+    // A minimised window has no pixels to smooth.
+    const bool smooth = _context.SmoothsEdges() && width > 0 && height > 0;
     if (smooth) {
         if (!_passes->edges) {
             _passes->edges = std::make_unique<EdgeSmoothPass>();
