@@ -4,14 +4,13 @@
 #include "engine/audio/MixdownAudioBackend.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WholeFile.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "flow/RaceEvents.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -34,29 +33,6 @@ const char* KindName(Game::RaceEventKind kind)
     case Game::RaceEventKind::RaceLost: return "RaceLost";
     }
     return "Unknown";
-}
-
-/// Writes `text` whole, or says why not and leaves no part-written file.
-std::string WriteText(const std::filesystem::path& path, const std::string& text)
-{
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) {
-        return std::strerror(errno);
-    }
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (written && flushed && closed) {
-        return {};
-    }
-    // Only a file of our own goes: a device such as /dev/full stays where it is.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) {
-        std::filesystem::remove(path, ignored);
-    }
-    return std::string("written only in part: ") + std::strerror(writeError != 0 ? writeError : EIO);
 }
 
 } // namespace
@@ -118,7 +94,8 @@ int AudioRecording::Finish(int exitCode)
         text += '\n';
     }
     const std::filesystem::path events = EventsPath(_path);
-    if (std::string failure = WriteText(events, text); !failure.empty()) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (std::string failure = Engine::WriteWholeFile(events, {bytes, text.size()}); !failure.empty()) {
         std::cerr << "error: cannot write the mix's events to " << events.string() << ": " << failure << '\n';
         return WriteFailureExitCode;
     }

@@ -35,7 +35,8 @@ void LevelGeneration12(benchmark::State& state)
         level.TriggerFail(Game::PlayerType::Player); // a finished race asks for a new track
         level.ResetComponent();
     };
-    // The stored level whose progression curve gives 11 parts after the first.
+    // The first stored level whose progression curve gives at least 11 parts after the first (the curve
+    // may step past 12; the row names the count).
     int stored = 0;
     for (; stored < 100; ++stored) {
         Game::PlayerData::SetLevel(stored);
@@ -45,8 +46,8 @@ void LevelGeneration12(benchmark::State& state)
             break;
         }
     }
-    if (level.GeneratedLevelParts().size() != Parts) {
-        state.SkipWithError("no stored level gives a 12-part track");
+    if (level.GeneratedLevelParts().size() < Parts) {
+        state.SkipWithError("no stored level gives a track of 12 parts or more");
         return;
     }
     std::size_t allocations = 0;

@@ -24,10 +24,11 @@ void AnalyticsManager::Awake()
 
 void AnalyticsManager::SendLevelStartedEventAppMetrica(int levelNum, int levelCount)
 {
-    const Engine::IAnalyticsSdk::Parameters parameters = {
-        {"level_number", std::int64_t{levelNum} + 1},
-        {"level_count", std::int64_t{levelCount}},
-    };
+    // Filled in place, race after race: the line allocates nothing.
+    Engine::IAnalyticsSdk::Parameters& parameters = _parameters;
+    parameters.resize(2);
+    Engine::IAnalyticsSdk::SetParameter(parameters, 0, "level_number", std::int64_t{levelNum} + 1);
+    Engine::IAnalyticsSdk::SetParameter(parameters, 1, "level_count", std::int64_t{levelCount});
     Engine::IAnalyticsSdk& sdk = Engine::IAnalyticsSdk::Current();
     sdk.ReportEvent("level_start", parameters);
     sdk.SendEventsBuffer();
@@ -36,12 +37,12 @@ void AnalyticsManager::SendLevelStartedEventAppMetrica(int levelNum, int levelCo
 void AnalyticsManager::SendLevelFinishedEventAppMetrica(int levelNum, int levelCount, LevelResult levelResult,
                                                         int timeSpent)
 {
-    const Engine::IAnalyticsSdk::Parameters parameters = {
-        {"level_number", std::int64_t{levelNum} + 1},
-        {"level_count", std::int64_t{levelCount}},
-        {"result", std::string(ResultText(levelResult))},
-        {"time", std::int64_t{timeSpent}},
-    };
+    Engine::IAnalyticsSdk::Parameters& parameters = _parameters;
+    parameters.resize(4);
+    Engine::IAnalyticsSdk::SetParameter(parameters, 0, "level_number", std::int64_t{levelNum} + 1);
+    Engine::IAnalyticsSdk::SetParameter(parameters, 1, "level_count", std::int64_t{levelCount});
+    Engine::IAnalyticsSdk::SetParameter(parameters, 2, "result", ResultText(levelResult));
+    Engine::IAnalyticsSdk::SetParameter(parameters, 3, "time", std::int64_t{timeSpent});
     Engine::IAnalyticsSdk& sdk = Engine::IAnalyticsSdk::Current();
     sdk.ReportEvent("level_finish", parameters);
     sdk.SendEventsBuffer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/LevelResult.h"
+#include "engine/analytics/IAnalyticsSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -23,6 +24,8 @@ protected:
 
 private:
     static inline Engine::Handle<AnalyticsManager> _instance;
+    /// The last line's parameters, whose room the next one reuses.
+    Engine::IAnalyticsSdk::Parameters _parameters;
 };
 
 } // namespace Game

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/analytics/IAnalyticsSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-
-#include <cstdint>
 
 namespace Game {
 
@@ -26,8 +25,8 @@ private:
     void OnRaceEvent(const RaceEvent& event);
 
     Engine::Handle<Level> _level;
-    std::uint64_t _token = 0;
-    bool _listening = false;
+    /// The last break line's parameters, whose room the next one reuses.
+    Engine::IAnalyticsSdk::Parameters _parameters;
 };
 
 } // namespace Game

@@ -143,7 +143,9 @@ def build(report, notes):
 
     # Level generation, bot plans, boot.
     level = r.first("LevelGeneration12")
-    r.at_most("level generation, 12 parts", time_us(r.get(level)) if level else None, 5000, fmt_us, "≤ 5 ms")
+    level_parts = r.counter("LevelGeneration12", "parts")
+    r.at_most(f"level generation, {int(level_parts) if level_parts else 12} parts", time_us(r.get(level)) if level else None,
+              5000, fmt_us, "≤ 5 ms")
     r.at_most("bot plan: casts and queries per candidate step (worst plan)",
               r.counter("BotPlanPerLanding", "max_queries/candidate"), 5, lambda v: f"{v:.2f}", "≤ 5")
     # (6 - 2) / 0.2 with the shipped settings: the candidates between the shortest and longest step.

@@ -20,7 +20,7 @@ constexpr float VisibleAlpha = 0.5f;
 const std::string* LabelOf(const Engine::SceneObject& object)
 {
     for (const auto& component : object.Components()) {
-        const auto* text = dynamic_cast<const Engine::Text*>(component.get());
+        const auto* text = component->As<const Engine::Text>();
         if (text && text->IsActiveAndEnabled() && !text->String().empty()) {
             return &text->String();
         }

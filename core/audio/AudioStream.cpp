@@ -251,7 +251,11 @@ void AudioStream::RunCompletion()
     if (_onComplete.empty()) {
         return;
     }
-    const std::vector<std::function<void()>> callbacks = _onComplete;
+    // The callbacks run from a copy, in the room kept from the last run (a run inside a callback makes
+    // its own).
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(_completing);
+    callbacks.assign(_onComplete.begin(), _onComplete.end());
     const std::uint64_t resets = _resets;
     for (const auto& callback : callbacks) {
         if (callback) {
@@ -262,6 +266,10 @@ void AudioStream::RunCompletion()
     // started; that sound's callbacks must stay.
     if (_resets == resets) {
         _onComplete.clear();
+    }
+    callbacks.clear();
+    if (callbacks.capacity() > _completing.capacity()) {
+        _completing.swap(callbacks);
     }
 }
 

@@ -140,6 +140,8 @@ private:
     IAudioGroup* _group = nullptr;
     OverrideSettingsFlag _overrideGroupFlags = OverrideSettingsFlag::None;
     std::vector<std::function<void()>> _onComplete;
+    /// Room for the copy a completion run calls from.
+    std::vector<std::function<void()>> _completing;
     // Raised by every reset, so a completion run can tell that a callback handed the stream out again.
     std::uint64_t _resets = 0;
 

@@ -2,6 +2,7 @@
 
 #include "core/boot/ServiceInstance.h"
 #include "core/pools/Pool.h"
+#include "core/pools/PoolableElement.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/content/ContentValue.h"
 #include "engine/content/ObjectTemplate.h"
@@ -87,12 +88,13 @@ AudioStream::Builder AudioStreamManager::GetStreamBuilder()
         return AudioStream::Builder();
     }
     AudioStream::Builder builder(*stream);
-    Engine::Handle<Pool> owner(pool);
+    // Back to its pool through the item's own pool link: one handle, small enough for the callback to
+    // be kept without a heap block.
     Engine::Handle<Engine::SceneObject> item(&stream->GetSceneObject());
-    stream->SetOnComplete([owner, item] {
-        if (Pool* p = owner.Get()) {
-            if (Engine::SceneObject* object = item.Get()) {
-                p->Return(*object);
+    stream->SetOnComplete([item] {
+        if (Engine::SceneObject* object = item.Get()) {
+            if (auto* element = object->GetComponent<PoolableElement>()) {
+                element->Return();
             }
         }
     });

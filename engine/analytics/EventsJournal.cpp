@@ -4,6 +4,7 @@
 #include "engine/json/JsonSerializer.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,22 +15,29 @@
 namespace Engine {
 namespace {
 
-std::string IsoUtc(std::chrono::system_clock::time_point when)
+/// `when` as 2024-06-11T10:15:00.123Z into `text`; its length.
+std::size_t IsoUtc(std::chrono::system_clock::time_point when, char (&text)[40])
 {
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
-    return text;
+    const int more =
+        std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
+    return length + static_cast<std::size_t>(std::max(more, 0));
+}
+
+std::string IsoUtc(std::chrono::system_clock::time_point when)
+{
+    char text[40];
+    return std::string(text, IsoUtc(when, text));
 }
 
 } // namespace
 
-EventsJournal::EventsJournal(std::filesystem::path directory) : directory_(std::move(directory)) {}
+EventsJournal::EventsJournal(std::filesystem::path directory) { SetDirectory(std::move(directory)); }
 
 EventsJournal& EventsJournal::Shared()
 {
@@ -42,6 +50,7 @@ void EventsJournal::SetDirectory(std::filesystem::path directory)
 {
     std::lock_guard lock(mutex_);
     directory_ = std::move(directory);
+    file_ = directory_.empty() ? std::filesystem::path() : directory_ / "events.jsonl";
 }
 
 std::filesystem::path EventsJournal::FilePath() const
@@ -50,7 +59,9 @@ std::filesystem::path EventsJournal::FilePath() const
     return directory_.empty() ? std::filesystem::path() : directory_ / "events.jsonl";
 }
 
-void EventsJournal::Append(const std::vector<std::string>& lines)
+void EventsJournal::Append(const std::vector<std::string>& lines) { Append(std::span<const std::string>(lines)); }
+
+void EventsJournal::Append(std::span<const std::string> lines)
 {
     if (lines.empty())
         return;
@@ -59,11 +70,14 @@ void EventsJournal::Append(const std::vector<std::string>& lines)
         memory_.insert(memory_.end(), lines.begin(), lines.end());
         return;
     }
-    const std::filesystem::path path = directory_ / "events.jsonl";
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec); // a failure shows up as the open failing
-
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "a+b"), &std::fclose);
+    const std::filesystem::path& path = file_;
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "a+b"), &std::fclose);
+    if (!file) {
+        // Folders made only when the file cannot be opened: a failure shows up as the open failing again.
+        std::error_code ec;
+        std::filesystem::create_directories(directory_, ec);
+        file.reset(std::fopen(path.c_str(), "a+b"));
+    }
     bool written = file != nullptr;
     // A write cut short (a full disk, a kill) leaves a last line without its end; the next line would
     // run on into it and both would be lost to every reader. End it first.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     /// Appends the lines and flushes them. A failed write is logged as a warning and the lines are
     /// dropped: losing analytics must never stop the game.
     void Append(const std::vector<std::string>& lines);
+    void Append(std::span<const std::string> lines);
     /// Lines appended while in memory, oldest first.
     std::vector<std::string> Events() const;
 
@@ -43,6 +45,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::filesystem::path directory_;
+    /// directory_/events.jsonl, made when the directory is set.
+    std::filesystem::path file_;
     std::vector<std::string> memory_;
 };
 

@@ -13,6 +13,28 @@ std::unique_ptr<IAnalyticsSdk>& CurrentSlot()
 
 } // namespace
 
+void IAnalyticsSdk::SetParameter(Parameters& list, std::size_t index, std::string_view key, std::int64_t value)
+{
+    if (list.size() <= index) {
+        list.resize(index + 1);
+    }
+    list[index].first.assign(key);
+    list[index].second = value;
+}
+
+void IAnalyticsSdk::SetParameter(Parameters& list, std::size_t index, std::string_view key, std::string_view value)
+{
+    if (list.size() <= index) {
+        list.resize(index + 1);
+    }
+    list[index].first.assign(key);
+    if (auto* text = std::get_if<std::string>(&list[index].second)) {
+        text->assign(value);
+    } else {
+        list[index].second = std::string(value);
+    }
+}
+
 IAnalyticsSdk& IAnalyticsSdk::Current()
 {
     std::unique_ptr<IAnalyticsSdk>& current = CurrentSlot();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ public:
     virtual void ReportEvent(std::string_view name, const Parameters& parameters) = 0;
     /// Sends every queued event, oldest first.
     virtual void SendEventsBuffer() = 0;
+
+    /// Sets entry `index` of a list the reporter keeps, growing it as needed; the entry's key and text
+    /// keep their room, so a list filled this way event after event reports without allocating.
+    static void SetParameter(Parameters& list, std::size_t index, std::string_view key, std::int64_t value);
+    static void SetParameter(Parameters& list, std::size_t index, std::string_view key, std::string_view value);
 
     /// The SDK the framework uses. Until SetCurrent, a JsonLinesAnalyticsSdk on EventsJournal::Shared().
     static IAnalyticsSdk& Current();

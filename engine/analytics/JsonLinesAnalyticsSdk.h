@@ -4,7 +4,10 @@
 #include "engine/analytics/IAnalyticsSdk.h"
 
 #include <chrono>
+#include <cstddef>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -23,7 +26,9 @@ public:
 private:
     EventsJournal& journal_;
     std::mutex mutex_;
+    /// The first queuedCount_ lines wait to be sent; the rest keep their room for the next events.
     std::vector<std::string> queued_;
+    std::size_t queuedCount_ = 0;
 };
 
 } // namespace Engine

@@ -93,6 +93,21 @@ void SoftwareMixer::Submit(std::span<AudioVoice* const> voices)
     std::erase_if(_voices, [](const MixVoice& v) { return v.dropped && (v.currentGain <= 0.0f || v.finished); });
 }
 
+bool SoftwareMixer::MoveOn(MixVoice& v, double frames, double length)
+{
+    v.position += frames;
+    if (v.position < length) {
+        return true;
+    }
+    if (v.loop) {
+        v.position = std::fmod(v.position, length);
+        return true;
+    }
+    v.finished = true;
+    v.position = 0.0;
+    return false;
+}
+
 void SoftwareMixer::MixVoiceInto(MixVoice& v, float* out, int frames)
 {
     const SoundClip& clip = *v.clip;
@@ -107,15 +122,7 @@ void SoftwareMixer::MixVoiceInto(MixVoice& v, float* out, int frames)
         if (!wanted) {
             return;
         }
-        v.position += step * frames;
-        if (v.position >= length) {
-            if (v.loop) {
-                v.position = std::fmod(v.position, length);
-            } else {
-                v.finished = true;
-                v.position = 0.0;
-            }
-        }
+        MoveOn(v, step * frames, length);
         return;
     }
 
@@ -146,16 +153,9 @@ void SoftwareMixer::MixVoiceInto(MixVoice& v, float* out, int frames)
                 frame[c] += (a + (clip.Sample(i1, source) - a) * t) * gain;
             }
         }
-        v.position += step;
-        if (v.position >= length) {
-            if (v.loop) {
-                v.position = std::fmod(v.position, length);
-            } else {
-                v.finished = true;
-                v.position = 0.0;
-                gain = 0.0f;
-                break;
-            }
+        if (!MoveOn(v, step, length)) {
+            gain = 0.0f;
+            break;
         }
         if (!wanted && gain <= 0.0f) {
             break;

@@ -49,8 +49,6 @@ private:
         /// Set when a clip that does not loop ran out.
         bool finished = false;
         bool seen = false;
-        /// Stopped, paused or dropped while sounding: still mixed until its gain reached zero.
-        bool fading = false;
         /// Gone from the game's list; removed once faded.
         bool dropped = false;
         double position = 0.0;
@@ -60,6 +58,9 @@ private:
     const MixVoice* Find(std::uint64_t id) const;
     MixVoice* Find(std::uint64_t id);
     void MixVoiceInto(MixVoice& v, float* out, int frames);
+    /// Moves a voice `frames` of its clip on: a looping one wraps round, one that does not ends. False
+    /// once it has ended.
+    static bool MoveOn(MixVoice& v, double frames, double length);
 
     int _rate;
     int _channels;

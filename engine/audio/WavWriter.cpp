@@ -1,12 +1,12 @@
 #include "engine/audio/WavWriter.h"
 
+#include "engine/core/WholeFile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -67,24 +67,8 @@ bool WriteWav(const std::filesystem::path& path, int rate, int channels, std::sp
         PutU16(bytes, static_cast<std::uint16_t>(value));
     }
 
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) {
-        return fail(std::strerror(errno));
-    }
-    errno = 0;
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    const int writeError = written == bytes.size() ? 0 : (errno != 0 ? errno : EIO);
-    const bool flushed = std::fflush(file) == 0;
-    const int flushError = flushed ? 0 : errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = closed ? 0 : errno;
-    if (writeError != 0 || !flushed || !closed) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)) {
-            std::filesystem::remove(path, ignored);
-        }
-        const int error = writeError != 0 ? writeError : (flushError != 0 ? flushError : closeError);
-        return fail(std::string("written only in part: ") + std::strerror(error != 0 ? error : EIO));
+    if (std::string failure = WriteWholeFile(path, bytes); !failure.empty()) {
+        return fail(std::move(failure));
     }
     return true;
 }

@@ -343,8 +343,10 @@ Resources::Listing Resources::ListFiles(const std::string& folder)
 void Resources::UnloadUnused()
 {
     Cache& cache = TheCache();
-    // An asset may hold others; keep going until nothing more falls out.
-    while (DropUnused(cache.settings) | DropUnused(cache.templates)) {
+    // An asset may hold others; keep going until nothing more falls out of either cache.
+    for (bool dropped = true; dropped;) {
+        dropped = DropUnused(cache.settings);
+        dropped = DropUnused(cache.templates) || dropped;
     }
 }
 

@@ -9,8 +9,9 @@
 
 namespace Engine {
 
-/// A list of callbacks raised in order of addition. Add and Remove replace the list as a whole, so a
-/// change made while the event is being raised takes effect from the next raise.
+/// A list of callbacks raised in order of addition. A change made while the event is being raised
+/// replaces the list as a whole, so it takes effect from the next raise; at any other time the list is
+/// changed in place, in the room it has (subscribing and unsubscribing allocate nothing once it has grown).
 template <class... Args>
 class Event {
 public:
@@ -102,6 +103,11 @@ private:
     template <class Change>
     void Replace(Change change)
     {
+        if (_list && _list.use_count() == 1) {
+            // No raise holds it: made here as a mutable list, so it may change where it is.
+            change(const_cast<List&>(*_list));
+            return;
+        }
         auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
         change(*next);
         _list = std::move(next);

@@ -57,6 +57,75 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 1, 0};
 };
 
+/// Where along the ray from `from` by `delta` it enters the box, as a fraction (0 when it starts inside).
+btScalar EntryFraction(const btVector3& from, const btVector3& delta, const btVector3& low, const btVector3& high)
+{
+    btScalar enter = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (delta[axis] != btScalar(0)) {
+            const btScalar a = (low[axis] - from[axis]) / delta[axis];
+            const btScalar b = (high[axis] - from[axis]) / delta[axis];
+            enter = std::max(enter, std::min(a, b));
+        }
+    }
+    return enter;
+}
+
+/// A box a ray crosses: its object, where the ray enters it (a fraction of the ray) and the order the
+/// broadphase's walk met it in.
+struct RayCandidate {
+    btCollisionObject* object;
+    btScalar entry;
+    int order;
+};
+
+/// The boxes the last ray crossed: kept for the run (queries run on the frame's thread, one at a time),
+/// so a ray allocates nothing once the list has grown.
+std::vector<RayCandidate>& KeptCandidates()
+{
+    static std::vector<RayCandidate> kept;
+    return kept;
+}
+
+/// The objects on wanted layers whose boxes the ray crosses, in the broadphase's order (the order
+/// Bullet's own ray test would try their shapes in).
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to, std::uint32_t mask, std::vector<RayCandidate>& out)
+        : from(from), delta(to - from), mask(mask), out(out)
+    {
+        // Set up as Bullet's ray test sets up its own walk, so the walk meets the same boxes.
+        btVector3 direction = delta;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < btScalar(0);
+        }
+        m_lambda_max = direction.dot(delta);
+        out.clear();
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (WantsObject(handle, mask)) {
+            out.push_back({object, EntryFraction(from, delta, handle->m_aabbMin, handle->m_aabbMax),
+                           static_cast<int>(out.size())});
+        }
+        return true;
+    }
+
+    btVector3 from;
+    btVector3 delta;
+    std::uint32_t mask;
+    std::vector<RayCandidate>& out;
+};
+
+// How much nearer than its box a shape's reported hit can be: the ray test stops within about a
+// hundredth of a unit of the surface.
+constexpr btScalar HitSlack = 0.1f;
+
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(const PhysicsBackend& backend, std::uint32_t mask) : backend(backend), mask(mask) {}
 
@@ -139,13 +208,43 @@ std::optional<RaycastHit> SceneQuery::Raycast(Vec3 origin, Vec3 direction, float
     }
     _backend.Flush();
     const Vec3 end = origin + unit * reach;
-    ClosestRay result(_backend, layers.Mask());
-    _backend.World().rayTest(ToBullet(origin), ToBullet(end), result);
-    if (result.slot < 0) {
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(end);
+    // Bullet's ray test tries the shape of every box the ray crosses, the far ones too (under a track,
+    // most of them), and keeps the first nearest hit in its walk's order. The same answer for less:
+    // shapes tried nearest box first, each on its own (a shape's hit does not depend on the others),
+    // stopping once a box starts beyond the nearest hit, ties going to the earlier in the walk.
+    std::vector<RayCandidate>& kept = KeptCandidates();
+    RayCandidates candidates(from, to, layers.Mask(), kept);
+    _backend.World().getBroadphase()->rayTest(from, to, candidates);
+    std::sort(kept.begin(), kept.end(), [](const RayCandidate& a, const RayCandidate& b) {
+        return a.entry < b.entry || (a.entry == b.entry && a.order < b.order);
+    });
+    const btScalar slack = HitSlack / std::max(btScalar(reach), HitSlack);
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    ClosestRay best(_backend, layers.Mask());
+    int bestOrder = -1;
+    for (const RayCandidate& candidate : kept) {
+        if (bestOrder >= 0 && (best.m_closestHitFraction == btScalar(0) || candidate.entry > best.m_closestHitFraction + slack)) {
+            break;
+        }
+        ClosestRay own(_backend, layers.Mask());
+        btCollisionWorld::rayTestSingle(fromPose, toPose, candidate.object, candidate.object->getCollisionShape(),
+                                        candidate.object->getWorldTransform(), own);
+        if (own.slot >= 0 && (bestOrder < 0 || own.m_closestHitFraction < best.m_closestHitFraction ||
+                              (own.m_closestHitFraction == best.m_closestHitFraction && candidate.order < bestOrder))) {
+            best.m_closestHitFraction = own.m_closestHitFraction;
+            best.slot = own.slot;
+            best.normal = own.normal;
+            bestOrder = candidate.order;
+        }
+    }
+    if (best.slot < 0) {
         return std::nullopt;
     }
-    const float fraction = static_cast<float>(result.m_closestHitFraction);
-    return MakeHit(_backend, result.slot, origin + unit * (reach * fraction), result.normal, reach * fraction);
+    const float fraction = static_cast<float>(best.m_closestHitFraction);
+    return MakeHit(_backend, best.slot, origin + unit * (reach * fraction), best.normal, reach * fraction);
 }
 
 std::optional<RaycastHit> SceneQuery::Sweep(const btConvexShape& shape, Vec3 origin, Quat orientation, Vec3 direction,

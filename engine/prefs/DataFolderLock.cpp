@@ -22,7 +22,20 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
         held_ = true;
         return;
     }
-    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+    }
+    // Only a lock another process holds means a second game; a file system without locks (ENOLCK,
+    // EOPNOTSUPP) is played on, as when the lock file cannot be made.
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        held_ = false;
+        return;
+    }
+    Log::Warning("Cannot lock the data folder '" + path.string() + "': " + std::strerror(error) +
+                 "; a second game on this folder would not be noticed");
+    held_ = true;
 }
 
 DataFolderLock::~DataFolderLock()

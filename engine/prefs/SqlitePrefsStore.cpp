@@ -383,7 +383,7 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::WritePending()
     // One transaction: after a fault, every change held back goes in together or not at all.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Failed("save");
-    const auto step = [this](sqlite3_stmt* statement) {
+    const auto step = [](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/routine/FrameRoutine.h"
+#include "engine/scene/CastTable.h"
 #include "engine/scene/Object.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace Engine {
 
@@ -43,6 +45,11 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    /// This component as a T, or null: dynamic_cast's answer, worked out once per dynamic type and kept
+    /// (lookups ask it of every component they pass, every frame).
+    template <class T>
+    T* As() const;
+
     /// Declares the fields content files may set; a derived type calls its base's Fields first.
     virtual void Fields(FieldVisitor& v) {}
 
@@ -68,6 +75,8 @@ private:
     friend class ContactDispatch;
 
     SceneObject* _object = nullptr;
+    /// Its dynamic type's casts, once it is attached (before that, and while it is built, dynamic_cast).
+    CastTable* _casts = nullptr;
     std::size_t _worldIndex = 0;
     bool _enabled = true;
     bool _awakened = false;
@@ -86,6 +95,31 @@ template <class T>
 T* Component::GetComponent() const
 {
     return _object->GetComponent<T>();
+}
+
+template <class T>
+T* Component::As() const
+{
+    using Plain = std::remove_cv_t<T>;
+    auto* self = const_cast<Component*>(this);
+    if (!_casts) {
+        return dynamic_cast<Plain*>(self);
+    }
+    const std::size_t slot = CastTable::Slot<Plain>();
+    std::ptrdiff_t offset = _casts->Offset(slot);
+    char* const base = reinterpret_cast<char*>(self);
+    if (offset == CastTable::Unknown) {
+        Plain* cast = dynamic_cast<Plain*>(self);
+        offset = cast ? reinterpret_cast<char*>(cast) - base : CastTable::NoMatch;
+        _casts->Set(slot, offset);
+    }
+    return offset == CastTable::NoMatch ? nullptr : reinterpret_cast<Plain*>(base + offset);
+}
+
+template <class T>
+T* CastComponent(const Component& component)
+{
+    return component.As<T>();
 }
 
 } // namespace Engine

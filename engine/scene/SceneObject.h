@@ -17,6 +17,9 @@ class Scene;
 /// Tells the frame loop which hooks T overrides (FrameHooks.h).
 template <class T>
 void NoteFrameHooks();
+/// The component as a T, or null (Component::As: dynamic_cast's answer, kept per dynamic type).
+template <class T>
+T* CastComponent(const Component& component);
 
 /// A node of a scene: name, own active flag, physics layer, transform, components and children, all
 /// owned by it. Active in hierarchy = its own flag and every ancestor's.
@@ -104,7 +107,7 @@ template <class T>
 T* SceneObject::GetComponent() const
 {
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = CastComponent<T>(*c)) {
             return t;
         }
     }
@@ -124,7 +127,7 @@ void SceneObject::GetComponents(std::vector<T*>& found) const
 {
     found.clear();
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = CastComponent<T>(*c)) {
             found.push_back(t);
         }
     }

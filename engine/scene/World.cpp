@@ -144,6 +144,7 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
     Component& ref = *component;
     ref._object = &object;
     ref._worldIndex = _components.size();
+    ref._casts = &CastTable::Of(typeid(ref));
     _components.push_back(&ref);
     _frameHooks.push_back(FrameHooks::Of(typeid(ref)));
     IndexComponent(ref);
@@ -516,29 +517,17 @@ void World::RunDeferredDestroys()
     _pendingDestroy.clear();
 }
 
-std::size_t World::NextTypeSlot()
+void* World::Match(Component& component, std::size_t slot, const TypeIndex& index)
 {
-    static std::size_t next = 0;
-    return next++;
-}
-
-std::vector<std::ptrdiff_t>& World::OffsetsOf(Component& component) const
-{
-    return _typeOffsets[&typeid(component)];
-}
-
-void* World::Match(Component& component, std::vector<std::ptrdiff_t>& offsets, std::size_t slot, const TypeIndex& index)
-{
-    if (offsets.size() <= slot) {
-        offsets.resize(slot + 1, Unknown);
-    }
     char* const base = reinterpret_cast<char*>(&component);
-    if (offsets[slot] == Unknown) {
-        // The same dynamic type always lays out its parts alike: one cast answers for all its objects.
+    CastTable& casts = component._casts ? *component._casts : CastTable::Of(typeid(component));
+    std::ptrdiff_t offset = casts.Offset(slot);
+    if (offset == CastTable::Unknown) {
         void* target = index.cast(component);
-        offsets[slot] = target ? static_cast<char*>(target) - base : NoMatch;
+        offset = target ? static_cast<char*>(target) - base : CastTable::NoMatch;
+        casts.Set(slot, offset);
     }
-    return offsets[slot] == NoMatch ? nullptr : base + offsets[slot];
+    return offset == CastTable::NoMatch ? nullptr : base + offset;
 }
 
 const World::TypeIndex& World::BuildIndex(std::size_t slot, CastFunction cast) const
@@ -551,7 +540,7 @@ const World::TypeIndex& World::BuildIndex(std::size_t slot, CastFunction cast) c
     index.cast = cast;
     for (Component* c : _components) {
         if (c) {
-            if (void* target = Match(*c, OffsetsOf(*c), slot, index)) {
+            if (void* target = Match(*c, slot, index)) {
                 index.members.push_back({c, target});
             }
         }
@@ -564,10 +553,9 @@ void World::IndexComponent(Component& component)
     if (_typeIndexes.empty()) {
         return;
     }
-    std::vector<std::ptrdiff_t>& offsets = OffsetsOf(component);
     for (std::size_t slot = 0; slot < _typeIndexes.size(); ++slot) {
         if (TypeIndex* index = _typeIndexes[slot].get()) {
-            if (void* target = Match(component, offsets, slot, *index)) {
+            if (void* target = Match(component, slot, *index)) {
                 index->members.push_back({&component, target});
             }
         }

@@ -73,9 +73,7 @@ public:
     template <class T>
     T* As(Component& component) const
     {
-        using Plain = std::remove_cv_t<T>;
-        const std::size_t slot = TypeSlot<Plain>();
-        return static_cast<Plain*>(Match(component, OffsetsOf(component), slot, IndexOf<Plain>()));
+        return component.As<T>();
     }
 
     RoutineScheduler& Routines() { return _routines; }
@@ -124,22 +122,15 @@ private:
         CastFunction cast = nullptr;
         std::vector<TypeMatch> members;
     };
-    /// Per dynamic type, per searched type: how far the searched part is from the component's start,
-    /// NoMatch, or Unknown before the first look.
-    static constexpr std::ptrdiff_t NoMatch = std::numeric_limits<std::ptrdiff_t>::max();
-    static constexpr std::ptrdiff_t Unknown = std::numeric_limits<std::ptrdiff_t>::min();
-
     template <class T>
     static void* CastTo(Component& component)
     {
         return dynamic_cast<T*>(&component);
     }
-    static std::size_t NextTypeSlot();
     template <class T>
     static std::size_t TypeSlot()
     {
-        static const std::size_t slot = NextTypeSlot();
-        return slot;
+        return CastTable::Slot<T>();
     }
     template <class T>
     const TypeIndex& IndexOf() const
@@ -151,10 +142,8 @@ private:
         return BuildIndex(slot, &CastTo<T>);
     }
     const TypeIndex& BuildIndex(std::size_t slot, CastFunction cast) const;
-    std::vector<std::ptrdiff_t>& OffsetsOf(Component& component) const;
     /// The part of `component` the index's type stands for, or null; cast once per dynamic type.
-    static void* Match(Component& component, std::vector<std::ptrdiff_t>& offsets, std::size_t slot,
-                       const TypeIndex& index);
+    static void* Match(Component& component, std::size_t slot, const TypeIndex& index);
     void IndexComponent(Component& component);
 
     void Refresh(SceneObject& object);
@@ -182,7 +171,6 @@ private:
     /// A component became live that has not started yet.
     bool _startsPending = false;
     mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes;
-    mutable std::unordered_map<const std::type_info*, std::vector<std::ptrdiff_t>> _typeOffsets;
 };
 
 template <class T>

@@ -11,7 +11,7 @@ CanvasGroup::State CanvasGroup::Effective(const SceneObject& object)
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         // In place rather than through a list: only flags are read, and touches ask this every frame.
         for (const auto& component : t->GetSceneObject().Components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = component->As<const CanvasGroup>();
             if (!group || !group->Enabled()) {
                 continue;
             }

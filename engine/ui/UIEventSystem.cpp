@@ -25,7 +25,7 @@ template <class T, class Test>
 bool AnyComponent(const SceneObject& object, Test&& test)
 {
     for (const auto& component : object.Components()) {
-        if (const auto* t = dynamic_cast<const T*>(component.get()); t && test(*t)) {
+        if (const auto* t = component->template As<const T>(); t && test(*t)) {
             return true;
         }
     }
@@ -70,10 +70,10 @@ SceneObject* ClickTarget(SceneObject* hit)
         SceneObject& object = t->GetSceneObject();
         bool handles = false;
         for (const auto& component : object.Components()) {
-            if (auto* control = dynamic_cast<Selectable*>(component.get()); control && control->IsActiveAndEnabled()) {
+            if (auto* control = component->As<Selectable>(); control && control->IsActiveAndEnabled()) {
                 return control->IsInteractableNow() ? &object : nullptr;
             }
-            handles = handles || (dynamic_cast<IPointerClickHandler*>(component.get()) && component->IsActiveAndEnabled());
+            handles = handles || (component->As<IPointerClickHandler>() && component->IsActiveAndEnabled());
         }
         if (handles) {
             return &object;
@@ -85,7 +85,7 @@ SceneObject* ClickTarget(SceneObject* hit)
 void RaiseClick(SceneObject& object)
 {
     for (const auto& component : object.Components()) {
-        if (auto* handler = dynamic_cast<IPointerClickHandler*>(component.get()); handler && component->IsActiveAndEnabled()) {
+        if (auto* handler = component->As<IPointerClickHandler>(); handler && component->IsActiveAndEnabled()) {
             handler->OnPointerClick();
         }
     }
@@ -121,7 +121,7 @@ Selectable* UIEventSystem::RaycastControl(Vec2 screen)
     SceneObject* hit = RaycastObject(screen);
     for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
         for (const auto& component : t->GetSceneObject().Components()) {
-            auto* control = dynamic_cast<Selectable*>(component.get());
+            auto* control = component->As<Selectable>();
             if (control && control->IsActiveAndEnabled()) {
                 return control->IsInteractableNow() ? control : nullptr;
             }

@@ -5,6 +5,7 @@
 #include "engine/audio/SynthLoop.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Time.h"
+#include "engine/math/MathUtil.h"
 #include "flow/GameManager.h"
 #include "flow/RaceEvents.h"
 #include "racers/PlayerData.h"
@@ -21,12 +22,6 @@ Nimbra::IAudioGroup* MusicGroup()
     return groups ? groups->MusicGroup() : nullptr;
 }
 
-/// Moves `value` towards `target` by at most `step`.
-float Towards(float value, float target, float step)
-{
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
-
 } // namespace
 
 void GameMusic::Fields(Engine::FieldVisitor& v)
@@ -38,17 +33,11 @@ void GameMusic::Fields(Engine::FieldVisitor& v)
     v.Field("_fadeSeconds", _fadeSeconds);
 }
 
-void GameMusic::OnEnable()
-{
-    if (_raceToken == 0) {
-        _raceToken = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-    }
-}
+void GameMusic::OnEnable() { RaceEvents::OnEvent().Add(this, &GameMusic::OnRaceEvent); }
 
 void GameMusic::OnDisable()
 {
-    RaceEvents::OnEvent().Remove(_raceToken);
-    _raceToken = 0;
+    RaceEvents::OnEvent().Remove(this, &GameMusic::OnRaceEvent);
     StopMusic();
 }
 
@@ -130,8 +119,8 @@ void GameMusic::Update()
     const float dt = Engine::Time::UnscaledDeltaTime();
     const float step = _fadeSeconds > 0.0f ? dt / _fadeSeconds : 1.0f;
     _duckLeft = std::max(0.0f, _duckLeft - dt);
-    _brightness = Towards(_brightness, state == GameState::BonusSection ? 1.0f : 0.0f, step);
-    _level = Towards(_level, _duckLeft > 0.0f ? _duckVolume : 1.0f, step * 2.0f);
+    _brightness = Engine::MoveTowards(_brightness, state == GameState::BonusSection ? 1.0f : 0.0f, step);
+    _level = Engine::MoveTowards(_level, _duckLeft > 0.0f ? _duckVolume : 1.0f, step * 2.0f);
     ApplyVolume(_plain, (1.0f - _brightness) * _level, _appliedPlain);
     ApplyVolume(_bright, _brightness * _level, _appliedBright);
 }

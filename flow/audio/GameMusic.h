@@ -3,7 +3,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,7 +57,6 @@ private:
     float _appliedPlain = -1.0f;
     float _appliedBright = -1.0f;
     float _duckLeft = 0.0f;
-    std::uint64_t _raceToken = 0;
 };
 
 } // namespace Game

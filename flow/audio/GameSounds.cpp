@@ -32,22 +32,27 @@ void GameSounds::Fields(Engine::FieldVisitor& v)
     v.Field("_waterLayer", _waterLayer);
 }
 
+void GameSounds::Start()
+{
+    for (const auto* patch : {_landing.get(), _gem.get(), _puddle.get(), _wallBreak.get(), _waterFall.get(),
+                              _countdown.get(), _finish.get(), _bonusPlatform.get(), _win.get(), _lose.get(),
+                              _click.get()}) {
+        for (int variant = 0; patch && variant < patch->VariantCount(); ++variant) {
+            patch->Clip(variant);
+        }
+    }
+}
+
 void GameSounds::OnEnable()
 {
-    if (_raceToken == 0) {
-        _raceToken = RaceEvents::OnEvent().Add([this](const RaceEvent& event) { OnRaceEvent(event); });
-    }
-    if (_clickToken == 0) {
-        _clickToken = Engine::Button::OnAnyClick().Add([this] { OnClick(); });
-    }
+    RaceEvents::OnEvent().Add(this, &GameSounds::OnRaceEvent);
+    Engine::Button::OnAnyClick().Add(this, &GameSounds::OnClick);
 }
 
 void GameSounds::OnDisable()
 {
-    RaceEvents::OnEvent().Remove(_raceToken);
-    Engine::Button::OnAnyClick().Remove(_clickToken);
-    _raceToken = 0;
-    _clickToken = 0;
+    RaceEvents::OnEvent().Remove(this, &GameSounds::OnRaceEvent);
+    Engine::Button::OnAnyClick().Remove(this, &GameSounds::OnClick);
 }
 
 Nimbra::IAudioStream* GameSounds::Play(const Engine::SynthPatch* patch, int variant, bool evenPaused)

@@ -34,6 +34,8 @@ public:
     static Nimbra::IAudioStream* Play(const Engine::SynthPatch* patch, int variant, bool evenPaused = false);
 
 protected:
+    /// Makes every clip of every sound, so a sound started in a race only reads its kept clip.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -61,8 +63,6 @@ private:
     /// The landing tick started last, and in which frame.
     Engine::Handle<Nimbra::AudioStream> _lastLanding;
     std::uint64_t _lastLandingFrame = 0;
-    std::uint64_t _raceToken = 0;
-    std::uint64_t _clickToken = 0;
 };
 
 } // namespace Game

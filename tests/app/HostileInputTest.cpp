@@ -38,7 +38,7 @@ struct HostileCase {
     bool needsPermissions = false;
     /// Values written over the fields of the player's Spirel settings in {s}/content, as "field: value".
     std::vector<const char*> settings = {};
-    /// A shell command run before the game in the same shell (a `ulimit`).
+    /// A shell command run before the game in the same shell (a `ulimit`, a link); "{s}" as above.
     const char* before = "";
     /// Files the run must not leave behind ("{s}/..."): a write that failed leaves no part of a file.
     std::vector<const char*> absent = {};
@@ -118,7 +118,7 @@ TEST_P(HostileInputTest, IsAClearErrorOrASoundDefaultNeverACrash)
     if (arguments.find("--data-dir") == std::string::npos) {
         arguments += " --data-dir " + (scratch / "data").string();
     }
-    const std::string before = *c.before ? std::string(c.before) + "; " : std::string();
+    const std::string before = *c.before ? Expand(c.before, scratch.string()) + "; " : std::string();
     const auto run = RunProcess("(" + before + std::string(SPIREL_EXECUTABLE) + " " + arguments + ")");
     // A crash shows as a signal (exit code -1 here) or a sanitizer's report.
     ASSERT_NE(run.exitCode, -1) << arguments << "\n" << run.output;
@@ -189,6 +189,10 @@ const HostileCase Cases[] = {
      {"cannot write the mix to /dev/full", "No space left on device"}},
     {"mix past the file-size limit", "--headless --autoplay --seed 1 --audio-out {s}/mix.wav", Outcome::Refused,
      {"cannot write the mix to {s}/mix.wav", "File too large"}, false, {}, "ulimit -f 64", {"{s}/mix.wav"}},
+    // A short run's events fit in one buffer: the device refuses them only when they are flushed.
+    {"mix's events to a device that is always full", "--headless --frames 5 --audio-out {s}/mix.wav",
+     Outcome::Refused, {"cannot write the mix's events to {s}/mix.events.tsv", "No space left on device"}, false, {},
+     "ln -s /dev/full {s}/mix.events.tsv"},
     {"unknown scene", "--headless --frames 5 --scene NoSuchScene", Outcome::Refused,
      {"scenes/NoSuchScene.json", "no such scene file"}},
     {"scene named by a path out of the content", "--headless --frames 5 --scene ../../etc/passwd", Outcome::Refused,

@@ -2,6 +2,7 @@
 // (PulseAudio's null sink, recorded from its monitor) stands in for the speakers, so what the game
 // plays through SDL is heard for real; without any device, the window falls back to SDL's dummy driver.
 
+#include "support/ReadWholeFile.h"
 #include "support/RunProcess.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 extern char** environ;
 
 namespace {
+
+using TestSupport::ReadWholeFile;
 
 /// A child process started with extra environment, ended by its own id.
 class Child {
@@ -79,12 +82,6 @@ bool OnPath(const std::string& program)
     return TestSupport::RunProcess("command -v " + program).exitCode == 0;
 }
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 class WindowAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,7 +101,7 @@ protected:
                                                  " --seed 1 --data-dir " + (dir / "data").string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("frames in the window"), std::string::npos) << "not the window mode:\n" << run.output;
-        return ReadText(dir / "data" / "spirel.log");
+        return ReadWholeFile(dir / "data" / "spirel.log");
     }
 
     std::filesystem::path dir;
@@ -130,7 +127,7 @@ TEST_F(WindowAudioDeviceTest, TheWindowPlaysThroughTheMachinesSoundDeviceWithASh
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    ASSERT_TRUE(ready) << ReadText(dir / "server.log");
+    ASSERT_TRUE(ready) << ReadWholeFile(dir / "server.log");
 
     // Record what reaches the speakers while the game runs its main menu, music playing.
     const std::filesystem::path recording = dir / "speakers.raw";

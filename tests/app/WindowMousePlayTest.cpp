@@ -1,5 +1,6 @@
 #include "core/data/PrefsKey.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/ReadWholeFile.h"
 #include "support/RunProcess.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 
 extern char** environ;
 
+using TestSupport::ReadWholeFile;
 using TestSupport::RunProcess;
 using namespace std::chrono_literals;
 
@@ -47,12 +49,6 @@ std::optional<fs::path> FindOnPath(const std::string& program)
         }
     }
     return std::nullopt;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 /// Polls until `done` holds or the limit passes; generous limits keep it calm under a loaded machine.
@@ -254,6 +250,33 @@ protected:
         return run.exitCode == 0 ? run.output : std::string{};
     }
 
+    /// The first visible window of process `pid`; empty while it shows none.
+    std::string WindowOf(pid_t pid) const
+    {
+        std::istringstream found(XDo("search --onlyvisible --pid " + std::to_string(pid)));
+        std::string window;
+        std::getline(found, window);
+        return window;
+    }
+
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    /// The size of `window` in pixels; zero where it cannot be read.
+    Size SizeOf(const std::string& window) const
+    {
+        std::map<std::string, int> geometry;
+        std::istringstream shell(XDo("getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(shell, line);) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) {
+                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+            }
+        }
+        return {geometry["WIDTH"], geometry["HEIGHT"]};
+    }
+
     fs::path root;
     fs::path dataDir;
     std::string display;
@@ -271,7 +294,7 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
     constexpr int ScreenWidth = 540;
     constexpr int ScreenHeight = 960;
     VirtualDisplay server(*xvfb, root / "xvfb.log", ScreenWidth, ScreenHeight);
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start:\n" << ReadFile(root / "xvfb.log");
+    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start:\n" << ReadWholeFile(root / "xvfb.log");
     display = server.Name();
 
     // In the sanitizer build, Mesa leaks a few bytes at exit with no stack to suppress by, so the windowed
@@ -287,13 +310,12 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
                        {"ASAN_OPTIONS", asanOptions}},
                       output);
     ASSERT_TRUE(spirel.Started());
-    auto context = [&] { return "\nspirel said:\n" + ReadFile(output); };
+    auto context = [&] { return "\nspirel said:\n" + ReadWholeFile(output); };
 
     std::string window;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            std::istringstream found(XDo("search --onlyvisible --pid " + std::to_string(spirel.Pid())));
-            std::getline(found, window);
+            window = WindowOf(spirel.Pid());
             return !window.empty() || !spirel.Running();
         },
         90s))
@@ -301,25 +323,16 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
     ASSERT_FALSE(window.empty()) << "spirel ended before showing a window, wait status "
                                  << spirel.WaitForExit(0s).value_or(-1) << context();
     // The window shows before the game names its driver in the log, so the line may follow a moment later.
-    EXPECT_TRUE(WaitUntil([&] { return ReadFile(output).find("'x11' video driver") != std::string::npos; }, 30s))
+    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(output).find("'x11' video driver") != std::string::npos; }, 30s))
         << context();
 
     // The buttons sit bottom-centre, 460 reference units up, scaled by the smaller of the two ratios to
     // the 1080x1920 canvas; taken from the real window size so a different size still hits them.
-    std::map<std::string, int> geometry;
-    {
-        std::istringstream shell(XDo("getwindowgeometry --shell " + window));
-        for (std::string line; std::getline(shell, line);) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) {
-                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-            }
-        }
-    }
-    ASSERT_GT(geometry["WIDTH"], 0) << context();
-    ASSERT_GT(geometry["HEIGHT"], 0) << context();
-    const int width = geometry["WIDTH"];
-    const int height = geometry["HEIGHT"];
+    const Size size = SizeOf(window);
+    const int width = size.width;
+    const int height = size.height;
+    ASSERT_GT(width, 0) << context();
+    ASSERT_GT(height, 0) << context();
     const float scale = std::min(width / 1080.0f, height / 1920.0f);
     const std::string buttonCentre =
         std::to_string(width / 2) + " " + std::to_string(height - static_cast<int>(460.0f * scale));
@@ -383,7 +396,7 @@ TEST_F(WindowMousePlayTest, TheMouseStartsARaceDragsTheStepAndTheEndScreensButto
     ASSERT_TRUE(status.has_value()) << "spirel did not end after SIGTERM" << context();
     ASSERT_TRUE(WIFEXITED(*status)) << "spirel died of signal " << WTERMSIG(*status) << context();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << context();
-    EXPECT_NE(ReadFile(output).find("frames in the window"), std::string::npos) << context();
+    EXPECT_NE(ReadWholeFile(output).find("frames in the window"), std::string::npos) << context();
 
     ASSERT_TRUE(fs::exists(dataDir / "prefs.sqlite3"));
     const auto store = Engine::PrefsStore::OpenFile(dataDir / "prefs.sqlite3");
@@ -409,14 +422,14 @@ protected:
         xvfb = FindOnPath("Xvfb");
         return xvfb && FindOnPath("xdotool");
     }
-    std::string Said() const { return "\nspirel said:\n" + ReadFile(output); }
+    std::string Said() const { return "\nspirel said:\n" + ReadWholeFile(output); }
 
     /// Starts the game with `args` (plus the data dir) and waits for its window and the game scene.
     void Launch(const std::vector<std::string>& args)
     {
         if (!server) {
             server.emplace(*xvfb, root / "xvfb.log", 540, 960);
-            ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start:\n" << ReadFile(root / "xvfb.log");
+            ASSERT_FALSE(server->Name().empty()) << "Xvfb did not start:\n" << ReadWholeFile(root / "xvfb.log");
             display = server->Name();
         }
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
@@ -437,26 +450,18 @@ protected:
         window.clear();
         ASSERT_TRUE(WaitUntil(
             [&] {
-                std::istringstream found(XDo("search --onlyvisible --pid " + std::to_string(spirel->Pid())));
-                std::getline(found, window);
+                window = WindowOf(spirel->Pid());
                 return !window.empty() || !spirel->Running();
             },
             90s))
             << "no window appeared" << Said();
         ASSERT_FALSE(window.empty()) << "spirel ended before showing a window" << Said();
-        std::map<std::string, int> geometry;
-        std::istringstream shell(XDo("getwindowgeometry --shell " + window));
-        for (std::string line; std::getline(shell, line);) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) {
-                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-            }
-        }
-        width = geometry["WIDTH"];
-        height = geometry["HEIGHT"];
+        const Size size = SizeOf(window);
+        width = size.width;
+        height = size.height;
         ASSERT_GT(width, 0) << Said();
         // The game scene is up once its social SDK activation is written.
-        ASSERT_TRUE(WaitUntil([&] { return ReadFile(dataDir / "events.jsonl").find("activate_app") != std::string::npos; },
+        ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(dataDir / "events.jsonl").find("activate_app") != std::string::npos; },
                               90s))
             << "the game scene never loaded" << Said();
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -157,8 +158,9 @@ TEST_F(EventsFile, ACutOffLastLineIsEndedBeforeTheNextLineSoEveryWholeLineStillP
         const std::vector<std::string> lines = Lines(journal);
         ASSERT_EQ(lines.size(), c.lines);
         EXPECT_EQ(JsonSerializer::FromJson(lines.back()).Find("event")->AsString(), "level_end");
-        if (c.lines > 1)
+        if (c.lines > 1) {
             EXPECT_EQ(lines.front(), c.before.substr(0, c.before.find('\n')));
+        }
     }
 }
 

@@ -176,7 +176,7 @@ TEST(WavWriter, WritesTheWholeMixOrLeavesNoFile)
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
-    EXPECT_NE(whyNot.find("in part"), std::string::npos) << whyNot;
+    EXPECT_NE(whyNot.find("file-size limit"), std::string::npos) << whyNot;
     EXPECT_FALSE(std::filesystem::exists(cut));
     std::filesystem::remove_all(dir);
 }

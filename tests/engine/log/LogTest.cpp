@@ -1,24 +1,18 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogCapture.h"
+#include "support/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace Engine {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TestSupport::ReadWholeFile;
 
 class LogFile : public ::testing::Test {
 protected:
@@ -47,7 +41,7 @@ TEST_F(LogFile, WritesLinesWithLevelsUntilFileOutputStops)
     ASSERT_TRUE(Log::SetFile({}));
     Log::Error("after the file was closed");
 
-    const std::string text = ReadFile(path);
+    const std::string text = ReadWholeFile(path);
     EXPECT_NE(text.find("[info] race started"), std::string::npos) << text;
     EXPECT_NE(text.find("[warning] lap time clamped"), std::string::npos) << text;
     EXPECT_EQ(text.find("after the file was closed"), std::string::npos) << text;
@@ -63,11 +57,11 @@ TEST_F(LogFile, SwitchingFilesAppendsAndMovesOutput)
     ASSERT_TRUE(Log::SetFile(second));
     Log::Info("two");
 
-    EXPECT_NE(ReadFile(first).find("one"), std::string::npos);
-    EXPECT_EQ(ReadFile(first).find("two"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(first).find("one"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(first).find("two"), std::string::npos);
     // The earlier run's lines stay: a crash is investigated from them at the next start.
-    EXPECT_NE(ReadFile(second).find("stale"), std::string::npos);
-    EXPECT_NE(ReadFile(second).find("two"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(second).find("stale"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(second).find("two"), std::string::npos);
 }
 
 TEST_F(LogFile, UnopenablePathFailsLoudlyAndKeepsThePreviousFile)
@@ -80,7 +74,7 @@ TEST_F(LogFile, UnopenablePathFailsLoudlyAndKeepsThePreviousFile)
     EXPECT_FALSE(Log::SetFile(dir_ / "not_a_dir" / "spirel.log"));
     EXPECT_TRUE(capture.Contains(Log::Level::Error, "not_a_dir"));
     Log::Info("still here");
-    EXPECT_NE(ReadFile(path).find("still here"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path).find("still here"), std::string::npos);
 }
 
 TEST(Log, ConsoleLevelDoesNotFilterCaptures)

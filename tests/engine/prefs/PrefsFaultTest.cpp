@@ -6,6 +6,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
 #include "engine/log/LogCapture.h"
+#include "support/ReadWholeFile.h"
 #include "support/RunProcess.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Log::Level;
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using TestSupport::ReadWholeFile;
 
 int CountAt(const LogCapture& capture, Level level)
 {
@@ -109,7 +105,7 @@ TEST_P(PrefsFaults, ProgressIsKeptAndSavedOnceTheFaultEnds)
         vfs.shmFails = c.shmFails;
         vfs.readOnly = c.readOnly;
     };
-    const std::string before = ReadBytes(Path());
+    const std::string before = ReadWholeFile(Path());
     LogCapture capture;
     if (!c.midRun)
         fault();
@@ -131,8 +127,9 @@ TEST_P(PrefsFaults, ProgressIsKeptAndSavedOnceTheFaultEnds)
     EXPECT_TRUE(capture.Contains(Level::Warning, Path().string()));
     EXPECT_EQ(CountAt(capture, Level::Error), 0);
     EXPECT_TRUE(Others().empty());
-    if (!c.midRun && c.freeBytes < 0)
-        EXPECT_EQ(ReadBytes(Path()), before); // not a byte written
+    if (!c.midRun && c.freeBytes < 0) {
+        EXPECT_EQ(ReadWholeFile(Path()), before); // not a byte written
+    }
 
     vfs.Heal();
     store->SetInt("Coins_d_int", 1300);
@@ -184,7 +181,7 @@ TEST_F(PrefsFault, ARealFullDiskAtSeveralFreeSizesKeepsProgressAndSavesOnceThere
 // user for root (the writer runs as nobody).
 TEST_F(PrefsFault, AFileTheGameMayNotWriteIsLeftAsItIsAndSavedOnceItMay)
 {
-    const std::string before = ReadBytes(Path());
+    const std::string before = ReadWholeFile(Path());
     if (::geteuid() != 0) {
         fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         {
@@ -195,7 +192,7 @@ TEST_F(PrefsFault, AFileTheGameMayNotWriteIsLeftAsItIsAndSavedOnceItMay)
             store->SetString("Record", Record);
             EXPECT_EQ(CountAt(capture, Level::Warning), 1);
             EXPECT_TRUE(capture.Contains(Level::Warning, "read-only"));
-            EXPECT_EQ(ReadBytes(Path()), before);
+            EXPECT_EQ(ReadWholeFile(Path()), before);
             EXPECT_TRUE(Others().empty());
             fs::permissions(Path(), fs::perms::owner_read | fs::perms::owner_write);
             store->SetInt("Coins_d_int", 1300);
@@ -214,7 +211,7 @@ TEST_F(PrefsFault, AFileTheGameMayNotWriteIsLeftAsItIsAndSavedOnceItMay)
     EXPECT_EQ(refused.exitCode, 0) << refused.output;
     EXPECT_NE(refused.output.find("Level_d_int=41"), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("cannot be saved"), std::string::npos) << refused.output;
-    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(ReadWholeFile(Path()), before);
     EXPECT_TRUE(Others().empty());
 
     // Handed over to that user, the same game saves.
@@ -240,14 +237,14 @@ TEST_F(PrefsFault, ACorruptIndexIsFoundAtOpenAndEveryReadableValueKept)
         sqlite3_finalize(root);
         sqlite3_close(db);
         // The index's copy of one key changes; the table's stays.
-        std::string bytes = ReadBytes(Path());
+        std::string bytes = ReadWholeFile(Path());
         const std::size_t at = bytes.find("Level_d_int", static_cast<std::size_t>(page - 1) * 4096);
         ASSERT_NE(at, std::string::npos);
         ASSERT_LT(at, static_cast<std::size_t>(page) * 4096);
         bytes[at + 10] = 'x';
         std::ofstream(Path(), std::ios::binary | std::ios::trunc) << bytes;
     }
-    const std::string damaged = ReadBytes(Path());
+    const std::string damaged = ReadWholeFile(Path());
     {
         LogCapture capture;
         const auto store = PrefsStore::OpenFile(Path());
@@ -264,7 +261,7 @@ TEST_F(PrefsFault, ACorruptIndexIsFoundAtOpenAndEveryReadableValueKept)
     }
     const std::vector<std::string> aside = Others();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(dir_ / aside[0]), damaged);
+    EXPECT_EQ(ReadWholeFile(dir_ / aside[0]), damaged);
     fs::remove(dir_ / aside[0]);
     ExpectProgressSavedAfterTheFault(41);
 }

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/log/LogCapture.h"
+#include "support/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <variant>
@@ -20,14 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Log::Level;
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using TestSupport::ReadWholeFile;
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
@@ -166,7 +159,7 @@ TEST_F(PrefsFile, ValuesSurviveReopeningTheFile)
     EXPECT_EQ(store->Keys().size(), cases.size() + 1);
 
     // Bytes 18 and 19 of the header are 2 once the file is in WAL mode.
-    const std::string header = ReadBytes(StorePath()).substr(0, 20);
+    const std::string header = ReadWholeFile(StorePath()).substr(0, 20);
     ASSERT_EQ(header.size(), 20u);
     EXPECT_EQ(header[18], 2);
     EXPECT_EQ(header[19], 2);
@@ -183,7 +176,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreTakesItsPlace)
             for (int i = 0; i < 300; ++i)
                 store->SetString("level_" + std::to_string(i), std::string(40, 'x'));
         }
-        std::string bytes = ReadBytes(StorePath());
+        std::string bytes = ReadWholeFile(StorePath());
         // Page 2 holds the root of the prefs table; the default page size is 4096.
         bytes.replace(4096, 4096, RandomBytes(4096, 7));
         return bytes;
@@ -212,7 +205,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreTakesItsPlace)
         }
         const std::vector<fs::path> aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadBytes(aside[0]), original);
+        EXPECT_EQ(ReadWholeFile(aside[0]), original);
         EXPECT_TRUE(capture.Contains(Level::Warning, StorePath().string()));
         EXPECT_TRUE(capture.Contains(Level::Warning, aside[0].string()));
 
@@ -232,7 +225,7 @@ TEST_F(PrefsFile, UnopenablePathFallsBackToMemoryWithAWarning)
     EXPECT_TRUE(capture.Contains(Level::Warning, path.string()));
     store->SetInt("coins", 3);
     EXPECT_EQ(store->GetInt("coins", 0), 3);
-    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(ReadWholeFile(dir_ / "blocker"), "a file where a folder should be");
 }
 
 TEST(PrefsCurrent, StartsInMemoryAndCanBeReplaced)
