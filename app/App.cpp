@@ -6,6 +6,7 @@
 #include "app/DataDirectory.h"
 #include "app/ExitCode.h"
 #include "app/HeadlessReport.h"
+#include "app/MomentClock.h"
 #include "app/ScreenCues.h"
 #include "app/ScriptedInput.h"
 #include "core/data/DataManager.h"
@@ -51,6 +52,8 @@ namespace {
 
 constexpr int DemoFrames = 600;
 constexpr int ScreenshotFrame = 60;
+// How long a run waits for a moment it is to stop at (ten minutes of play) before it gives up.
+constexpr int MomentWaitFrames = 60 * 60 * 10;
 // The portrait phone frame the game is laid out for.
 constexpr int ScreenshotWidth = 540;
 constexpr int ScreenshotHeight = 960;
@@ -139,18 +142,22 @@ int WithContentFailure(int exitCode)
     return Engine::SceneLoader::Current().FirstFailure().empty() ? exitCode : ContentErrorExitCode;
 }
 
-/// Boots (or loads `firstScene`) and runs `frames` fixed 1/60 s frames; with a renderer, each frame is
-/// drawn too. The pointer is scripted: idle, or the autopilot's with --autoplay.
-int RunHeadless(const Options& options, int frames, const std::string& firstScene,
-                Engine::IRenderer* renderer = nullptr)
+/// Boots (or loads `firstScene`) and runs fixed 1/60 s frames up to and including `last` (a number, or
+/// frames after a moment, which fails if the moment does not come within MomentWaitFrames); with a
+/// renderer, the last frame is drawn too (with --debug-draw every frame, whose shapes are the frame's).
+/// The pointer is scripted: idle, or the autopilot's with --autoplay, which lets go once a waiting
+/// screen named by `last` shows.
+int RunHeadless(const Options& options, const FrameMoment& last, const std::string& firstScene,
+                Engine::IRenderer* renderer = nullptr, int* framesRan = nullptr)
 {
     Engine::Runtime runtime;
     AudioRecording recording(options, runtime);
     ScriptedInput input(options);
     runtime.AddSubsystem(input.Pointer());
-    if (renderer) {
+    const bool drawsEveryFrame = renderer && options.debugDraw;
+    if (drawsEveryFrame) {
         runtime.AddSubsystem(*renderer);
-    } else {
+    } else if (!renderer) {
         Engine::Canvas::SetScreenSize(HeadlessScreenSize);
     }
     HeadlessReport report;
@@ -167,13 +174,34 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
     }
 
     const ScreenCues cues(options);
+    MomentClock clock(options);
     int ran = 0;
-    for (; ran < frames && !runtime.QuitRequested(); ++ran) {
-        cues.BeforeFrame(ran + 1);
+    for (; !runtime.QuitRequested(); ++ran) {
+        const std::optional<int> end = clock.FrameOf(last);
+        if (end ? ran >= *end : ran >= MomentWaitFrames) {
+            break;
+        }
+        cues.BeforeFrame(ran + 1, clock);
         runtime.Tick(Engine::Runtime::HeadlessDelta);
+        clock.AfterFrame(ran + 1);
         report.AfterFrame();
+        // A screen to be captured stays as the player sees it: the autopilot would tap it away.
+        if (last.IsWaitingScreen() && clock.FrameOf(last)) {
+            input.Lift();
+        }
+    }
+    if (renderer && !drawsEveryFrame && ran > 0) {
+        renderer->Render();
     }
     HeadlessReport::Say(report.Summary(ran));
+    if (framesRan) {
+        *framesRan = ran;
+    }
+    if (!clock.FrameOf(last)) {
+        std::cerr << "error: no '" << last.moment << "' came within " << ran << " frames, so there is no frame "
+                  << last.Describe() << '\n';
+        return recording.Finish(FailureExitCode);
+    }
     if (report.SawFailure()) {
         return recording.Finish(ContentErrorExitCode);
     }
@@ -183,7 +211,9 @@ int RunHeadless(const Options& options, int frames, const std::string& firstScen
 int RunScreenshot(const Options& options)
 {
     std::string whyNot;
-    auto context = Engine::OffscreenContext::Create(ScreenshotWidth, ScreenshotHeight, &whyNot);
+    // One frame is drawn, the one kept: as a phone's GPU draws it, multisampled, whatever draws it here.
+    auto context = Engine::OffscreenContext::Create(ScreenshotWidth, ScreenshotHeight, &whyNot,
+                                                    Engine::GraphicsContext::GpuSamples);
     if (!context) {
         std::cerr << "error: cannot render offscreen: " << whyNot << '\n';
         return FailureExitCode;
@@ -192,11 +222,14 @@ int RunScreenshot(const Options& options)
     Engine::GlesRenderer renderer(*context);
     Engine::Canvas::SetScreenSize(
         {static_cast<float>(context->Width()), static_cast<float>(context->Height())});
-    const int frame = options.frame.value_or(ScreenshotFrame);
-    const int exitCode = RunHeadless(options, frame, FirstScene(options), &renderer);
+    const FrameMoment frame = options.frame.value_or(FrameMoment{{}, ScreenshotFrame});
+    int ran = 0;
+    const int exitCode = RunHeadless(options, frame, FirstScene(options), &renderer, &ran);
+    if (exitCode == FailureExitCode) {
+        return exitCode; // the frame asked for never came (told), or the run failed otherwise
+    }
     // The framebuffer holds the last frame drawn: frame F, or an earlier one if the game quit first.
-    const auto drawn = static_cast<int>(renderer.FramesRendered());
-    if (drawn == 0) {
+    if (renderer.FramesRendered() == 0) {
         std::cerr << "error: no frame was drawn, so no screenshot is written to " << options.screenshot << '\n';
         return exitCode != 0 ? exitCode : FailureExitCode;
     }
@@ -205,7 +238,7 @@ int RunScreenshot(const Options& options)
         std::cerr << "error: cannot write the screenshot to " << options.screenshot << ": " << whyNot << '\n';
         return FailureExitCode;
     }
-    HeadlessReport::Say("Wrote frame " + std::to_string(drawn) + " (" + std::to_string(context->Width()) + "x" +
+    HeadlessReport::Say("Wrote frame " + std::to_string(ran) + " (" + std::to_string(context->Width()) + "x" +
                         std::to_string(context->Height()) + ") to " + options.screenshot);
     return exitCode;
 }
@@ -214,7 +247,7 @@ int RunScreenshot(const Options& options)
 /// them (on a page they do).
 struct WindowedGame {
     explicit WindowedGame(const Options& given, std::unique_ptr<Engine::WindowContext> context)
-        : options(given), window(std::move(context)), renderer(*window), scripted(options), cues(options)
+        : options(given), window(std::move(context)), renderer(*window), scripted(options), cues(options), clock(options)
     {
         visibility = Engine::PageVisibility::OnChange().Add([this](bool hidden) { OnPageHidden(hidden); });
     }
@@ -251,9 +284,10 @@ struct WindowedGame {
             Engine::Canvas::SetScreenSize(screen);
             mouse.SetDrawableSize(window->Width(), window->Height());
         }
-        cues.BeforeFrame(ran + 1);
+        cues.BeforeFrame(ran + 1, clock);
         runtime.Tick(deltaSeconds);
         ++ran;
+        clock.AfterFrame(ran);
         return true;
     }
 
@@ -267,6 +301,7 @@ struct WindowedGame {
     // autopilot's finger would never reach the buttons.
     std::optional<Engine::PointerInput> pointer;
     const ScreenCues cues;
+    MomentClock clock;
     Engine::Vec2 screen;
     int ran = 0;
     std::uint64_t visibility = 0;
@@ -398,7 +433,7 @@ int Run(const Options& options)
         } else if (options.headless && options.autoplay) {
             exitCode = RunAutoplay(options);
         } else if (options.headless) {
-            exitCode = RunHeadless(options, options.frames.value_or(DemoFrames), FirstScene(options));
+            exitCode = RunHeadless(options, FrameMoment{{}, options.frames.value_or(DemoFrames)}, FirstScene(options));
         } else {
             bool keptRunning = false;
             exitCode = RunWindowed(options, keptRunning);

@@ -90,10 +90,12 @@ int Run(const Options& options, bool plain)
     bool stuck = false;
     std::uint64_t frame = 0;
     const ScreenCues cues(options);
+    MomentClock clock(options);
     while (finished < races && !runtime.QuitRequested() && (!options.frames || frame < static_cast<std::uint64_t>(*options.frames))) {
-        cues.BeforeFrame(static_cast<int>(frame + 1));
+        cues.BeforeFrame(static_cast<int>(frame + 1), clock);
         runtime.Tick(Engine::Runtime::HeadlessDelta);
         ++frame;
+        clock.AfterFrame(static_cast<int>(frame));
         const double now = static_cast<double>(frame) * Engine::Runtime::HeadlessDelta;
         if (auto race = log.AfterFrame(now)) {
             ++finished;

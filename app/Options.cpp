@@ -31,10 +31,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     auto* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Render offscreen and write one frame to this PNG file")
             ->check(fileName);
-    int frame = 0;
-    auto* frameOption = cli.add_option("--frame", frame, "Which frame --screenshot writes (default 60)")
-                            ->check(CLI::Range(1, 100000000))
-                            ->needs(screenshotOption);
+    // A frame number, or frames after a moment of the game ("lose+90"), so a capture keeps its moment.
+    const CLI::Validator frameMoment(
+        [](const std::string& text) -> std::string {
+            std::string error;
+            return FrameMoment::Parse(text, error) ? std::string() : error;
+        },
+        "N|MOMENT+N");
+    std::string frame;
+    auto* frameOption =
+        cli.add_option("--frame", frame,
+                       "Which frame --screenshot writes (default 60): a number, or MOMENT+N, N frames after the "
+                       "moment first comes (menu, race, break, bonus, win, lose, pause, settings)")
+            ->check(frameMoment)
+            ->needs(screenshotOption);
     // A scene is named, never pathed: the name must not reach files outside the content's scenes.
     const CLI::Validator sceneName(
         [](const std::string& name) -> std::string {
@@ -63,13 +73,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                             ->check(CLI::Range(0, 100000));
     cli.add_option("--audio-out", options.audioOut,
                    "Write the sound of a --headless or --screenshot run, mixed in simulated time, to this WAV file");
-    int pauseAt = 0;
-    auto* pauseAtOption = cli.add_option("--pause-at", pauseAt, "Press the pause key at this frame (to capture the pause screen)")
-                              ->check(CLI::Range(1, 100000000));
-    int settingsAt = 0;
+    std::string pauseAt;
+    auto* pauseAtOption =
+        cli.add_option("--pause-at", pauseAt, "Press the pause key at this frame, N or MOMENT+N (to capture the pause screen)")
+            ->check(frameMoment);
+    std::string settingsAt;
     auto* settingsAtOption =
-        cli.add_option("--settings-at", settingsAt, "Open the settings screen at this frame (to capture it)")
-            ->check(CLI::Range(1, 100000000));
+        cli.add_option("--settings-at", settingsAt, "Open the settings screen at this frame, N or MOMENT+N (to capture it)")
+            ->check(frameMoment);
 
     try {
         cli.parse(argc, argv);
@@ -80,8 +91,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
     if (framesOption->count() > 0) {
         options.frames = frames;
     }
+    std::string unused;
     if (frameOption->count() > 0) {
-        options.frame = frame;
+        options.frame = FrameMoment::Parse(frame, unused);
     }
     if (seedOption->count() > 0) {
         options.seed = seed;
@@ -99,10 +111,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
         return std::nullopt;
     }
     if (pauseAtOption->count() > 0) {
-        options.pauseAt = pauseAt;
+        options.pauseAt = FrameMoment::Parse(pauseAt, unused);
     }
     if (settingsAtOption->count() > 0) {
-        options.settingsAt = settingsAt;
+        options.settingsAt = FrameMoment::Parse(settingsAt, unused);
     }
     exitCode = 0;
     return options;

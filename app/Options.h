@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameMoment.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +22,9 @@ struct Options {
     bool debugDraw = false;
     /// Where --screenshot writes one offscreen frame; empty: no screenshot.
     std::string screenshot;
-    /// Which frame the screenshot shows; none: the screenshot's own default.
-    std::optional<int> frame;
+    /// Which frame the screenshot shows (a number, or frames after a moment); none: the screenshot's
+    /// own default.
+    std::optional<FrameMoment> frame;
     /// A scene to start in instead of booting the game (a test scene such as "SpirelTest"); empty: boot.
     std::string scene;
     /// The autopilot plays through the screens with the scripted pointer.
@@ -35,9 +38,9 @@ struct Options {
     /// Where a headless or screenshot run writes its mix as a WAV file; empty: no mix is kept.
     std::string audioOut;
     /// Frame at which the pause key is pressed, as a player would (to look at or capture the pause screen).
-    std::optional<int> pauseAt;
+    std::optional<FrameMoment> pauseAt;
     /// Frame at which the settings screen opens (to look at or capture it).
-    std::optional<int> settingsAt;
+    std::optional<FrameMoment> settingsAt;
 };
 
 /// Parses the command line. On --help or a bad value returns nothing and sets `exitCode` (0 for help,

@@ -6,12 +6,12 @@
 
 namespace App {
 
-void ScreenCues::BeforeFrame(int frame) const
+void ScreenCues::BeforeFrame(int frame, const MomentClock& clock) const
 {
-    if (_pauseAt && *_pauseAt == frame) {
+    if (_pauseAt && clock.FrameOf(*_pauseAt) == frame) {
         Engine::AppEvents::Raise(Engine::AppEventKind::PauseKey);
     }
-    if (_settingsAt && *_settingsAt == frame) {
+    if (_settingsAt && clock.FrameOf(*_settingsAt) == frame) {
         for (UI::UISettingsPanel* settings : Engine::FindObjectsOfType<UI::UISettingsPanel>()) {
             settings->Open();
         }

@@ -16,4 +16,9 @@ ScriptedInput::ScriptedInput(const Options& options) : _pointer(_backend)
     _backend.SetScript([autopilot](std::uint64_t) { return autopilot->NextSample(); });
 }
 
+void ScriptedInput::Lift()
+{
+    _backend.SetScript([](std::uint64_t) { return Engine::PointerSample{}; });
+}
+
 } // namespace App

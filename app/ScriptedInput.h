@@ -26,6 +26,8 @@ public:
     Engine::ScriptedPointerBackend& Backend() { return _backend; }
     /// Null unless the options asked for autoplay.
     Autopilot* GetAutopilot() const { return _autopilot.get(); }
+    /// The finger leaves the screen for good: nothing touches it from the next frame on.
+    void Lift();
 
 private:
     Engine::ScriptedPointerBackend _backend;

@@ -182,15 +182,16 @@ void BuildLabelsAndMarker()
     }
 }
 
-/// Two spirels' 62 rings on the top stairs: one shared torus, or a torus of their own each.
+/// Two spirels' 62 rings on the top stairs: one shared torus, or a torus of their own each; drawn as
+/// the game's ring template draws them (16 segments of 8 sides).
 void BuildRings(bool shared)
 {
     auto orange = Lit("#FF6A3DFF");
     auto blue = Lit("#3D8BFFFF");
-    auto sharedRing = std::make_shared<const Mesh>(Mesh::Torus(0.3f, 0.05f));
+    auto sharedRing = std::make_shared<const Mesh>(Mesh::Torus(0.3f, 0.05f, 16, 8));
     for (int racer = 0; racer < 2; ++racer) {
         for (int i = 0; i < 31; ++i) {
-            auto ring = shared ? sharedRing : std::make_shared<const Mesh>(Mesh::Torus(0.3f, 0.05f));
+            auto ring = shared ? sharedRing : std::make_shared<const Mesh>(Mesh::Torus(0.3f, 0.05f, 16, 8));
             Place("Ring", {racer * 3.0f, 0.3f + 0.03f * static_cast<float>(i), 0.05f * static_cast<float>(i)}, {90, 0, 0},
                   ring, racer ? blue : orange);
         }

@@ -3,6 +3,7 @@
 # taskset exists, then prints each figure beside its budget (tools/bench_report.py).
 # Usage: bash tools/bench.sh [--quick] [suite...]   e.g. bash tools/bench.sh RaceFrameBench
 #   --quick   shorter runs (a first look, noisier figures)
+#   SPIREL_BENCH_CPU=N the core of the single-core suites (1); SPIREL_RENDER_CPUS=LIST the render suite's
 # Results stay in build/release/bench-results/<suite>.json (the 48-part race frame in long-track/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ suites=()
 for arg in "$@"; do
   case "$arg" in
     --quick) min_time="--benchmark_min_time=0.2" ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) suites+=("${arg%.cpp}") ;;
   esac
 done
@@ -37,9 +38,13 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 for suite in "${suites[@]}"; do
   echo "== $suite"
-  # The software rasteriser spreads a frame over its own threads, as it would on the player's machine.
+  # The software rasteriser spreads a frame over its own threads, as it would on the player's machine:
+  # unpinned, or on the cores SPIREL_RENDER_CPUS names (e.g. 2-5, with LP_NUM_THREADS=4 to match).
   run=("${pin[@]}")
-  if [ "$suite" = RenderBench ]; then run=(); fi
+  if [ "$suite" = RenderBench ]; then
+    run=()
+    if [ -n "${SPIREL_RENDER_CPUS:-}" ] && command -v taskset >/dev/null; then run=(taskset -c "$SPIREL_RENDER_CPUS"); fi
+  fi
   # Both sides of the platform-against-Bullet ratio take turns, so a busy machine weighs on both alike.
   more=()
   if [ "$suite" = PhysicsBench ]; then more=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true); fi

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/tween/Tweens.h"
+#include "flow/RaceEvents.h"
 
 #include <cmath>
 #include <string>
@@ -15,6 +16,10 @@ namespace Game {
 namespace {
 constexpr float DipDepth = 0.3f;
 constexpr const char* TopColor = "_Color";
+// How far a reached platform's top goes towards white: lit up in any theme's platform colour.
+constexpr float LitUpWhiteness = 0.6f;
+// A reached platform is the one the event names, within this many metres across the ground.
+constexpr float ReachedWithin = 0.75f;
 } // namespace
 
 void BonusPoint::Fields(Engine::FieldVisitor& v)
@@ -40,10 +45,31 @@ void BonusPoint::SetLoopingEffects(bool loop)
     }
 }
 
+void BonusPoint::OnEnable() { RaceEvents::OnEvent().Add(this, &BonusPoint::OnRaceEvent); }
+
+void BonusPoint::OnDisable() { RaceEvents::OnEvent().Remove(this, &BonusPoint::OnRaceEvent); }
+
+void BonusPoint::OnRaceEvent(const RaceEvent& event)
+{
+    if (event.kind != RaceEventKind::BonusPlatformReached || event.racer != PlayerType::Player || _litUp) {
+        return;
+    }
+    const Engine::Vec3 at = GetTransform().Position();
+    if (std::hypot(event.position.x - at.x, event.position.z - at.z) > ReachedWithin) {
+        return;
+    }
+    _litUp = true;
+    if (_ownMaterial) {
+        _ownMaterial->SetColor(TopColor, Engine::Lerp(_color, Engine::Rgba::White, LitUpWhiteness));
+    }
+}
+
 void BonusPoint::Initialize(float multiplier, Engine::Rgba color)
 {
     _tween.Kill();
     _mult = multiplier;
+    _color = color;
+    _litUp = false;
     for (const auto& handle : {_particleSystem, _finishEffect}) {
         if (Engine::ParticleEffect* effect = handle.Get()) {
             effect->Stop(true, true);

@@ -41,7 +41,7 @@ void WriteSwitch(Nimbra::PrefsKey key, bool isFloat, bool on)
 }
 
 // A switch reads at a glance: its words and its button's colour, bright when on, grey when off.
-constexpr Engine::Rgba OnColor{0.353f, 0.435f, 0.847f, 1.0f};
+constexpr Engine::Rgba OnColor{0.290f, 0.361f, 0.784f, 1.0f};
 constexpr Engine::Rgba OffColor{0.42f, 0.435f, 0.5f, 1.0f};
 
 void ShowSwitch(Engine::Text* label, const char* name, bool on)

@@ -54,12 +54,22 @@ void UISpirelSlider::ResetComponent()
     _canvasGroupFadeTween.Kill();
     _sliderValueChangeTween.Kill();
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->SetAlpha(1.0f);
-        group->SetInteractable(true);
-        group->SetBlocksRaycasts(true);
+        group->SetAlpha(0.0f);
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
     }
     if (Engine::Slider* slider = _slider.Get()) {
         slider->SetValue(0.0f);
+    }
+}
+
+void UISpirelSlider::Launch()
+{
+    _canvasGroupFadeTween.Kill();
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->SetAlpha(1.0f);
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenHandle.h"
 #include "flow/IBonusSectionTracker.h"
+#include "flow/ILaunchable.h"
 #include "flow/IResettable.h"
 
 namespace Engine {
@@ -18,12 +19,18 @@ class Player;
 namespace UI {
 
 /// Shows where the human racer's step stands between its minimum and maximum after each gem. The slider
-/// jumps to the new place one frame after the gem, never through the values between. It fades out when
-/// the bonus section opens and is back, at 0, at the main menu.
-class UISpirelSlider : public Engine::Component, public Game::IResettable, public Game::IBonusSectionTracker {
+/// jumps to the new place one frame after the gem, never through the values between. It shows while a
+/// race runs: hidden on the main menu (nothing there to steer), whole when the race starts, fading out
+/// when the bonus section opens.
+class UISpirelSlider : public Engine::Component,
+                       public Game::IResettable,
+                       public Game::ILaunchable,
+                       public Game::IBonusSectionTracker {
 public:
-    /// Entering MainMenu: fade and change stopped, fully visible and interactive, value 0.
+    /// Entering MainMenu: fade and change stopped, value 0, hidden and deaf to touches.
     void ResetComponent() override;
+    /// Entering Gameplay: fully visible and interactive.
+    void Launch() override;
     /// The human racer reached the finish: no longer interactive, fading out.
     void ActivateBonusSection() override;
     /// Fades the canvas group's alpha to 0 over the fade duration.

@@ -32,6 +32,10 @@
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
 #include "flow/ui/UIMainMenu.h"
+#include "flow/ui/UIRaceFeedback.h"
+#include "flow/ui/UIPausePanel.h"
+#include "flow/ui/UISettingsPanel.h"
+#include "flow/ui/UIWinPanel.h"
 #include "racers/BotPlayer.h"
 #include "racers/Player.h"
 #include "spirel/Spirel.h"
@@ -39,6 +43,8 @@
 #include "spirel/SpirelMovement.h"
 #include "spirel/SpirelRing.h"
 #include "spirel/SpirelSettings.h"
+#include "flow/RaceEvents.h"
+#include "track/BonusPoint.h"
 #include "track/ColorScheme.h"
 #include "track/Gem.h"
 #include "track/Wall.h"
@@ -271,14 +277,37 @@ protected:
     Frame _last;
 };
 
-TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnTheMenuAndInTheRace)
+TEST_P(RaceFrames, TextStandsOutFromWhatIsBehindItOnEveryScreen)
 {
-    for (const char* screen : {"menu", "race"}) {
-        if (std::string(screen) == "race") {
+    Game::GameManager& game = *Game::GameManager::Instance();
+    for (const std::string screen : {"menu", "settings", "race", "pause", "win", "lose"}) {
+        if (screen == "settings") {
+            Engine::FindObjectsOfType<UI::UISettingsPanel>().front()->Open();
+            Frames(2);
+        } else if (screen == "race") {
+            Engine::FindObjectsOfType<UI::UISettingsPanel>().front()->Close();
             StartRace();
             Frames(120); // the menu has faded out
+        } else if (screen == "pause") {
+            // Shown as the pause key shows it (the time service that stops the race is not booted here).
+            Engine::FindObjectsOfType<UI::UIPausePanel>().front()->SetActive(true);
+            Frames(2);
+        } else if (screen == "win") {
+            Engine::FindObjectsOfType<UI::UIPausePanel>().front()->SetActive(false);
+            game.SetGameState(Game::GameState::BonusSection);
+            game.SetGameState(Game::GameState::Win);
+            Frames(60); // the reward has counted up
+        } else if (screen == "lose") {
+            // The next level's menu, its race, and a race lost.
+            Engine::FindObjectsOfType<UI::UIWinPanel>().front()->NextButton()->OnClick().Raise();
+            Frames(2);
+            StartRace();
+            game.SetGameState(Game::GameState::Lose);
+            Frames(60);
         }
-        const Frame all = Draw(screen);
+        ASSERT_EQ(game.GameState() == Game::GameState::Win, screen == "win") << screen;
+        ASSERT_EQ(game.GameState() == Game::GameState::Lose, screen == "lose") << screen;
+        const Frame all = Draw(screen.c_str());
         int measured = 0;
         for (Engine::Text* text : Engine::FindObjectsOfType<Engine::Text>()) {
             const std::string& words = text->String();
@@ -376,6 +405,53 @@ TEST_P(RaceFrames, WallsGemsAndTheLandingMarkerStandOutFromTheStairs)
             std::cout << kind.what << " at z " << item->GetTransform().Position().z << ": " << seen.median << " : 1\n";
         }
     }
+}
+
+TEST_P(RaceFrames, EachBonusPlatformTheRacerReachesLightsUpOnTheTrack)
+{
+    Game::Player& human = Human();
+    StartRace();
+    Frames(20);
+    // The banner names the multiplier too; here the track itself is looked at.
+    for (UI::UIRaceFeedback* feedback : Engine::FindObjectsOfType<UI::UIRaceFeedback>()) {
+        feedback->SetEnabled(false);
+    }
+    // The first two platforms of the human racer's lane.
+    const float lane = human.GetTransform().Position().x;
+    std::vector<Game::BonusPoint*> platforms;
+    for (Game::BonusPoint* point : Engine::FindObjectsOfType<Game::BonusPoint>()) {
+        if (point->ID < 2 && std::abs(point->GetTransform().Position().x - lane) < 1.0f) {
+            platforms.push_back(point);
+        }
+    }
+    ASSERT_EQ(platforms.size(), 2u);
+    std::sort(platforms.begin(), platforms.end(), [](auto* a, auto* b) { return a->ID < b->ID; });
+    const Engine::Vec3 first = platforms[0]->GetTransform().Position();
+    // The camera as it follows the racer standing just before the platform; no frame runs from here on,
+    // so it stays there.
+    Engine::Transform& camera = Engine::Camera::Main()->GetTransform();
+    const Engine::Vec3 offset = camera.Position() - human.Position();
+    camera.SetPosition(first + offset - Engine::Vec3{0.0f, 0.0f, 1.0f});
+    const Frame before = Draw("bonus-platform");
+    Game::RaceEvent reached;
+    reached.kind = Game::RaceEventKind::BonusPlatformReached;
+    reached.position = first;
+    reached.value = platforms[0]->Mult();
+    Game::RaceEvents::Raise(reached);
+    const Frame after = Draw("bonus-platform-reached");
+    // The reached platform's top, against itself before: its label and the next platform stay as they were.
+    glm::vec2 centre;
+    ASSERT_TRUE(Project({first.x, first.y, first.z}, centre));
+    const StandOut lit = Measure(after, before, [](Engine::Rgba) { return true; });
+    EXPECT_GE(lit.pixels, 800) << "the reached platform changed too little of the frame";
+    EXPECT_GE(lit.median, 1.5f) << "reached platform against itself before";
+    EXPECT_LE(std::abs(0.5f * (lit.minX + lit.maxX) - centre.x), 60.0f) << "what lit up is not the reached platform";
+    std::cout << "bonus platform reached: " << lit.median << " : 1 over " << lit.pixels << " pixels\n";
+    // The bot reaching the next one lights nothing.
+    reached.racer = Game::PlayerType::Bot;
+    reached.position = platforms[1]->GetTransform().Position();
+    Game::RaceEvents::Raise(reached);
+    EXPECT_EQ(Measure(Draw(), after, [](Engine::Rgba) { return true; }).pixels, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RaceFrames, ::testing::ValuesIn(Themes),

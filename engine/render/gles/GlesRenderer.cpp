@@ -5,6 +5,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gles/CameraView.h"
 #include "engine/render/gles/DebugPass.h"
+#include "engine/render/gles/EdgeSmoothPass.h"
 #include "engine/render/gles/FontAtlas.h"
 #include "engine/render/gles/GlesApi.h"
 #include "engine/render/gles/GraphicsContext.h"
@@ -38,6 +39,8 @@ struct GlesRenderer::Passes {
     MeshPass meshes;
     ParticlePass particles;
     DebugPass debug;
+    // Made on the first frame that smooths its edges.
+    std::unique_ptr<EdgeSmoothPass> edges;
     QuadBatch quads;
     LabelPass labels;
     UiPass ui;
@@ -67,6 +70,16 @@ void GlesRenderer::Render()
         CameraView::From(Camera::Main(), height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     const RenderSettings& settings = RenderSettings::Current();
 
+    // Without multisampling the scene is drawn into the edge pass's picture, smoothed into the frame
+    // below; the UI, already smooth, is drawn straight into the frame.
+    // A minimised window has no pixels to smooth.
+    const bool smooth = _context.SmoothsEdges() && width > 0 && height > 0;
+    if (smooth) {
+        if (!_passes->edges) {
+            _passes->edges = std::make_unique<EdgeSmoothPass>();
+        }
+        _passes->edges->Begin(width, height);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
     glClearDepthf(1.0f);
@@ -76,9 +89,13 @@ void GlesRenderer::Render()
     }
     _passes->meshes.Draw(view, settings, _stats);
     const FontAtlas* font = FontAtlas::Default();
-    _passes->labels.Draw(view, settings, _passes->quads, font, _stats);
+    _passes->labels.Draw(view, settings, _passes->quads, font, _stats, smooth);
     _passes->particles.Draw(view, settings, _stats);
     _passes->debug.Draw(view, _stats);
+    if (smooth) {
+        _context.BeginFrame();
+        _passes->edges->Draw();
+    }
     // The UI is laid out for the frame it is drawn in, so touches are hit-tested where they are seen.
     Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     _passes->ui.Draw(width, height, _passes->quads, font, _stats);

@@ -23,12 +23,19 @@ layout(location = 11) in float aLayer;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 
+const int MaxProjectors = 4;
+uniform int uProjectorCount;
+// World to the projector's clip space: inside its frustum x, y and z all lie in [-1, 1].
+uniform mat4 uProjectorMatrix[MaxProjectors];
+
 out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out float vDistance;
-out vec3 vWorld;
 flat out int vLayer;
+// The point in each projector's clip space. It is linear in the world position, so it is taken per
+// vertex and interpolated: the software rasteriser shades every pixel, not every vertex.
+out vec4 vProjected[MaxProjectors];
 
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -36,8 +43,10 @@ void main() {
     vColor = aColor;
     vLit = aLit;
     vDistance = distance(world.xyz, uCameraPosition);
-    vWorld = world.xyz;
     vLayer = int(aLayer + 0.5);
+    for (int i = 0; i < MaxProjectors; ++i) {
+        vProjected[i] = i < uProjectorCount ? uProjectorMatrix[i] * world : vec4(0.0, 0.0, 0.0, -1.0);
+    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -58,8 +67,6 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 
 uniform int uProjectorCount;
-// World to the projector's clip space: inside its frustum x, y and z all lie in [-1, 1].
-uniform mat4 uProjectorMatrix[MaxProjectors];
 uniform vec4 uProjectorColor[MaxProjectors];
 // The way it casts (unit), and in w the picture: 0 landing marker, 1 ring, 2 disc, 3 soft shadow blob.
 uniform vec4 uProjectorAxis[MaxProjectors];
@@ -69,8 +76,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in float vLit;
 in float vDistance;
-in vec3 vWorld;
 flat in int vLayer;
+in vec4 vProjected[MaxProjectors];
 
 out vec4 fragColor;
 
@@ -106,7 +113,7 @@ vec3 Project(vec3 color, vec3 normal) {
         if (((uProjectorIgnore[i] >> uint(vLayer)) & 1u) != 0u) {
             continue;
         }
-        vec4 clip = uProjectorMatrix[i] * vec4(vWorld, 1.0);
+        vec4 clip = vProjected[i];
         if (clip.w <= 0.0) {
             continue;
         }
@@ -175,6 +182,65 @@ void main() {
     vec3 sky = mix(uBottom.rgb, uTop.rgb, t);
     float haze = 1.0 - smoothstep(0.0, 0.3, t);
     fragColor = vec4(mix(sky, uFogColor, haze), 1.0);
+}
+)";
+
+/// The edge smoothing pass (EdgeSmoothPass): one triangle covering the screen, reading the scene's
+/// picture at each pixel's centre.
+inline constexpr const char* EdgeSmoothVertex = R"(#version 300 es
+out vec2 vUv;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+/// Where the luma of the four diagonal neighbours says an edge crosses the pixel, the picture is read
+/// twice along the edge, a little either side of the pixel, and the two blended. Below the
+/// neighbourhood's contrast threshold the pixel stays as it is, and so does one whose blend leaves the
+/// neighbourhood's luma range; and text, which the picture's alpha marks (a glyph's stroke has nothing
+/// to smooth, only to blur).
+/// Five plain reads and two filtered ones a pixel: the software rasteriser pays for every one.
+inline constexpr const char* EdgeSmoothFragment = R"(#version 300 es
+precision highp float;
+
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+
+in vec2 vUv;
+out vec4 fragColor;
+
+const float SpanMax = 4.0;
+const float ReduceMul = 1.0 / 8.0;
+const float ReduceMin = 1.0 / 128.0;
+const float EdgeMin = 1.0 / 16.0;
+const float EdgeRelative = 1.0 / 8.0;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 picture = texelFetch(uPicture, at, 0);
+    vec3 middle = picture.rgb;
+    float lumaNW = Luma(texelFetch(uPicture, at + ivec2(-1, 1), 0).rgb);
+    float lumaNE = Luma(texelFetch(uPicture, at + ivec2(1, 1), 0).rgb);
+    float lumaSW = Luma(texelFetch(uPicture, at + ivec2(-1, -1), 0).rgb);
+    float lumaSE = Luma(texelFetch(uPicture, at + ivec2(1, -1), 0).rgb);
+    float lumaM = Luma(middle);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * ReduceMul), ReduceMin);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-SpanMax), vec2(SpanMax)) * uTexel;
+    vec3 along = 0.5 * (texture(uPicture, vUv - dir * (1.0 / 6.0)).rgb + texture(uPicture, vUv + dir * (1.0 / 6.0)).rgb);
+    float lumaAlong = Luma(along);
+    bool even = lumaMax - lumaMin < max(EdgeMin, lumaMax * EdgeRelative);
+    bool blurs = lumaAlong < lumaMin || lumaAlong > lumaMax;
+    // Alpha below 1 marks text, smooth already (QuadBatch).
+    fragColor = vec4(even || blurs ? middle : mix(middle, along, picture.a), 1.0);
 }
 )";
 

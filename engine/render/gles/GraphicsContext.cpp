@@ -16,6 +16,32 @@ std::vector<std::uint8_t> GraphicsContext::ReadPixels()
     return rgba;
 }
 
+bool GraphicsContext::IsSoftwareRenderer(std::string_view renderer)
+{
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+        if (renderer.find(name) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int GraphicsContext::SamplesFor(int asked)
+{
+    if (asked != AutoSamples) {
+        return asked > 1 ? asked : 1;
+    }
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
+    return software ? 1 : GpuSamples;
+}
+
+void GraphicsContext::SetSampling(int samples, bool askedAuto)
+{
+    _samples = samples > 1 ? samples : 1;
+    _smoothsEdges = askedAuto && _samples == 1;
+}
+
 std::string GraphicsContext::Describe()
 {
     MakeCurrent();

@@ -13,7 +13,7 @@
 namespace Engine {
 
 void LabelPass::Draw(const CameraView& view, const RenderSettings& settings, QuadBatch& batch, const FontAtlas* font,
-                     RenderStats& stats)
+                     RenderStats& stats, bool beforeSmoothing)
 {
     if (!font || RenderList<TextLabel3D>::Items().empty()) {
         return;
@@ -37,7 +37,7 @@ void LabelPass::Draw(const CameraView& view, const RenderSettings& settings, Qua
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    batch.Flush(view.viewProjection, font, stats, &settings, view.position);
+    batch.Flush(view.viewProjection, font, stats, &settings, view.position, beforeSmoothing);
     glDepthMask(GL_TRUE);
 }
 

@@ -18,8 +18,9 @@ struct RenderStats;
 /// or glow like UI text, fogged like the surfaces around them. Depth tested, blended, no depth written; all labels in one draw call.
 class LabelPass {
 public:
+    /// `beforeSmoothing`: the frame's edges are smoothed afterwards, and the labels are kept from it.
     void Draw(const CameraView& view, const RenderSettings& settings, QuadBatch& batch, const FontAtlas* font,
-              RenderStats& stats);
+              RenderStats& stats, bool beforeSmoothing = false);
 
 private:
     std::vector<GlyphQuad> _glyphs;

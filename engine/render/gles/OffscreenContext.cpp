@@ -108,17 +108,18 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    offscreen->_samples = std::max(1, std::min(samples, static_cast<int>(maxSamples)));
-    const bool multisampled = offscreen->_samples > 1;
+    const int drawnSamples = std::max(1, std::min(SamplesFor(samples), static_cast<int>(maxSamples)));
+    offscreen->SetSampling(drawnSamples, samples == AutoSamples);
+    const bool multisampled = drawnSamples > 1;
 
     GLuint buffers[2] = {0, 0};
     glGenRenderbuffers(2, buffers);
     offscreen->_colorBuffer = buffers[0];
     offscreen->_depthBuffer = buffers[1];
     glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? offscreen->_samples : 0, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? drawnSamples : 0, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? offscreen->_samples : 0, GL_DEPTH24_STENCIL8,
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? drawnSamples : 0, GL_DEPTH24_STENCIL8,
                                      width, height);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);

@@ -14,12 +14,13 @@ namespace Engine {
 /// the work.
 class OffscreenContext final : public GraphicsContext {
 public:
-    /// Samples per pixel asked for by default: smooth ring and stair edges.
-    static constexpr int DefaultSamples = 4;
+    /// Samples per pixel asked for by default: smooth ring and stair edges, as cheaply as the driver
+    /// allows (AutoSamples).
+    static constexpr int DefaultSamples = AutoSamples;
 
     /// Null when EGL cannot make such a context, with the reason in `whyNot`. Sizes in pixels, at least 1.
-    /// `samples` above 1 asks for that much multisampling, capped at what the driver offers; 1 or less
-    /// draws single-sampled.
+    /// `samples` above 1 asks for that much multisampling, capped at what the driver offers; 1 draws
+    /// single-sampled; AutoSamples chooses by the driver (GraphicsContext).
     static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string* whyNot = nullptr,
                                                     int samples = DefaultSamples);
     ~OffscreenContext() override;
@@ -31,8 +32,6 @@ public:
     void MakeCurrent() override;
     void BeginFrame() override;
     void EndFrame() override;
-    /// Samples per pixel the frame is drawn with (1 when not multisampled).
-    int Samples() const { return _samples; }
 
 protected:
     void BindPicture() override;
@@ -44,7 +43,6 @@ private:
     int _width;
     int _height;
     std::unique_ptr<Egl> _egl;
-    int _samples = 1;
     // Drawn into; with multisampling, resolved into the picture framebuffer at the end of each frame.
     unsigned _framebuffer = 0;
     unsigned _colorBuffer = 0;

@@ -131,7 +131,7 @@ void QuadBatch::UploadAtlas(const FontAtlas& atlas)
 }
 
 void QuadBatch::Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats,
-                      const RenderSettings* fog, glm::vec3 eye)
+                      const RenderSettings* fog, glm::vec3 eye, bool keepFromSmoothing)
 {
     if (_vertices.empty()) {
         return;
@@ -152,8 +152,10 @@ void QuadBatch::Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, R
         glUniform3f(_fog, 0.0f, 1.0f, 0.0f);
     }
     glEnable(GL_BLEND);
-    // Colour blends over the frame; alpha accumulates coverage, so a read-back frame stays opaque.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends over the frame; alpha accumulates coverage, so a read-back frame stays opaque (or,
+    // before edge smoothing, marks what is not to be smoothed).
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, keepFromSmoothing ? GL_ZERO : GL_ONE,
+                        GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),

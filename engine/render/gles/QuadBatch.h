@@ -55,9 +55,11 @@ public:
 
     /// Draws everything added since Clear through `viewProjection` with alpha blending and clears.
     /// Uploads the atlas on first use. One draw call, counted in `stats`. With `fog` (the world's
-    /// labels, seen from `eye`), quads fade into the fog like the surfaces around them.
+    /// labels, seen from `eye`), quads fade into the fog like the surfaces around them. With
+    /// `keepFromSmoothing`, the frame's alpha loses the quads' coverage instead of gaining it: the edge
+    /// smoothing leaves what they drew as it is (EdgeSmoothPass), text being smooth already.
     void Flush(const glm::mat4& viewProjection, const FontAtlas* atlas, RenderStats& stats,
-               const RenderSettings* fog = nullptr, glm::vec3 eye = glm::vec3(0.0f));
+               const RenderSettings* fog = nullptr, glm::vec3 eye = glm::vec3(0.0f), bool keepFromSmoothing = false);
 
 private:
     struct Vertex {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace Engine {
@@ -15,6 +16,37 @@ struct WindowContext::Sdl {
 };
 
 WindowContext::WindowContext() : _sdl(std::make_unique<Sdl>()) {}
+
+namespace {
+
+/// The sample count AutoSamples stands for on this machine's driver, asked of a hidden single-sampled
+/// window's context: which rasteriser draws is known only once a context exists, and the real window
+/// must be made with its count (nobody sees this one come and go).
+int ProbeSamples(Uint32 flags)
+{
+#ifdef __EMSCRIPTEN__
+    // A page has one canvas, and WebGL does not name the rasteriser behind it.
+    (void)flags;
+    return GraphicsContext::GpuSamples;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                         (flags & ~SDL_WINDOW_RESIZABLE) | SDL_WINDOW_HIDDEN);
+    if (!probe) {
+        return GraphicsContext::GpuSamples;
+    }
+    int samples = GraphicsContext::GpuSamples;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        samples = GraphicsContext::SamplesFor(GraphicsContext::AutoSamples);
+        SDL_GL_MakeCurrent(probe, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return samples;
+}
+
+} // namespace
 
 std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& settings, std::string* whyNot)
 {
@@ -52,7 +84,8 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
         flags |= SDL_WINDOW_RESIZABLE;
     }
     // Multisampled first; a driver that has no such visual or context gets a plain one.
-    const int askedSamples = settings.samples > 1 ? settings.samples : 1;
+    const bool chooses = settings.samples == GraphicsContext::AutoSamples;
+    const int askedSamples = chooses ? ProbeSamples(flags) : std::max(settings.samples, 1);
     for (int samples : {askedSamples, 1}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
@@ -77,9 +110,10 @@ std::unique_ptr<WindowContext> WindowContext::Create(const WindowSettings& setti
         return fail(std::string("GL ES 3.0 context: ") + SDL_GetError());
     }
     int gotSamples = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) == 0 && gotSamples > 1) {
-        window->_samples = gotSamples;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) != 0) {
+        gotSamples = 1;
     }
+    window->SetSampling(gotSamples, chooses);
     window->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) {
         SDL_GL_SetSwapInterval(0);

@@ -18,8 +18,9 @@ struct WindowSettings {
     /// Waits for the display's refresh at each swap, where the driver can.
     bool vsync = true;
     /// Samples per pixel of the back buffer, for smooth edges; where the driver offers no multisampled
-    /// window the window opens without it. 1 or less asks for none.
-    int samples = 4;
+    /// window the window opens without it. 1 asks for none; AutoSamples chooses by the driver
+    /// (GraphicsContext).
+    int samples = GraphicsContext::AutoSamples;
 };
 
 /// A desktop window through SDL2 with a GL ES 3.0 context drawing into its back buffer.
@@ -38,8 +39,6 @@ public:
     void MakeCurrent() override;
     void BeginFrame() override;
     void EndFrame() override;
-    /// Samples per pixel the back buffer got (1 when not multisampled).
-    int Samples() const { return _samples; }
 
     /// Reads the window's pending events; true once the player has closed it. This is the window's one
     /// event pump: every event also goes to the listener, if one is set.
@@ -56,7 +55,6 @@ private:
     WindowContext();
 
     std::unique_ptr<Sdl> _sdl;
-    int _samples = 1;
     bool _vsync = false;
     bool _quit = false;
     std::function<void(const void*)> _listener;

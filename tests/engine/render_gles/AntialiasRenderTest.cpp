@@ -1,6 +1,8 @@
-// A ring's edge as the offscreen renderer draws it: multisampled, the pixels the edge crosses take
-// colours between the ring's and the background's, as on a phone's screen; single-sampled, every pixel
-// is one or the other, the jagged staircase a player sees on a stair's edge.
+// A ring's edge as the offscreen renderer draws it: multisampled, or single-sampled with its edges
+// smoothed (as the driver chooses when asked for no count: smoothed on a software rasteriser), the
+// pixels the edge crosses take colours between the ring's and the background's, as on a phone's
+// screen; single-sampled as such, every pixel is one or the other, the jagged staircase a player sees
+// on a stair's edge.
 
 #include "RenderScene.h"
 
@@ -12,7 +14,11 @@ namespace {
 struct EdgeCase {
     int samples;
     bool smooth;
-    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.samples << " samples"; }
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << Name(c); }
+    static std::string Name(const EdgeCase& c)
+    {
+        return c.samples == OffscreenContext::AutoSamples ? "AutoSamples" : std::to_string(c.samples) + "Samples";
+    }
 };
 
 class RingEdge : public ::testing::TestWithParam<EdgeCase> {};
@@ -29,7 +35,7 @@ int BlendedPixels(const Frame& frame, Rgba background, Rgba ring)
     });
 }
 
-TEST_P(RingEdge, PixelsAlongTheEdgeBlendTheRingIntoTheBackgroundOnlyWhenMultisampled)
+TEST_P(RingEdge, PixelsAlongTheEdgeBlendTheRingIntoTheBackgroundOnlyWhenAntialiased)
 {
     std::string whyNot;
     auto context = OffscreenContext::Create(Width, Height, &whyNot, GetParam().samples);
@@ -73,17 +79,17 @@ TEST_P(RingEdge, PixelsAlongTheEdgeBlendTheRingIntoTheBackgroundOnlyWhenMultisam
         }
         if (HasFailure()) {
             WritePng(std::filesystem::temp_directory_path() /
-                         ("spirel-RingEdge-" + std::to_string(GetParam().samples) + "-samples.png"),
+                         ("spirel-RingEdge-" + EdgeCase::Name(GetParam()) + ".png"),
                      Width, Height, frame.rgba);
         }
         RenderSettings::SetCurrent(nullptr);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, RingEdge, ::testing::Values(EdgeCase{4, true}, EdgeCase{1, false}),
-                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
-                             return std::to_string(info.param.samples) + "Samples";
-                         });
+INSTANTIATE_TEST_SUITE_P(Samples, RingEdge,
+                         ::testing::Values(EdgeCase{4, true}, EdgeCase{OffscreenContext::AutoSamples, true},
+                                           EdgeCase{1, false}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return EdgeCase::Name(info.param); });
 
 } // namespace
 } // namespace RenderTest

@@ -118,12 +118,37 @@ TEST_F(SpirelRenderCommand, BadScreenshotArgumentsAreClearErrors)
         {"--screenshot x.png --frame many", "--frame"},
         {"--frame 5", "--screenshot"},
         {"--screenshot /no/such/dir/x.png --frame 1", "/no/such/dir/x.png"},
+        {"--screenshot x.png --frame soon+5", "no moment 'soon'"},
+        {"--screenshot x.png --frame lose+x", "MOMENT+N"},
+        {"--pause-at race-3", "--pause-at"},
+        // The idle menu never wins: after its wait the run says so and writes nothing.
+        {"--screenshot never.png --frame win+1", "no 'win' came within"},
     };
     for (const Case& c : cases) {
         auto run = Spirel(c.arguments);
         EXPECT_NE(run.exitCode, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.arguments << ": " << run.output;
     }
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
+TEST_F(SpirelRenderCommand, AFrameAfterAMomentShowsThatMomentWhateverTheTrack)
+{
+    // The autopilot wins and leaves the win screen alone: its green button is on the frame, with the
+    // reward counted up.
+    const auto shot = dataDir / "win.png";
+    auto run = Spirel("--seed 1 --autoplay --skill 1 --screenshot " + shot.string() + " --frame win+60");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    int green = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const stbi_uc* p = pixels + static_cast<std::ptrdiff_t>(i) * 4;
+        green += std::abs(p[0] - 0x2B) < 8 && std::abs(p[1] - 0xC4) < 8 && std::abs(p[2] - 0x8A) < 8 ? 1 : 0;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(green, 20000) << "the win screen's NEXT LEVEL button, in " << run.output;
 }
 
 TEST_F(SpirelRenderCommand, WithoutADisplayTheGameRunsTheHeadlessDemoAndWithAVideoDriverItsWindow)

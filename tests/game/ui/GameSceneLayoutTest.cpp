@@ -88,11 +88,15 @@ TEST_F(GameSceneLayoutTest, TheControlsAreLargeOnScreenAndWhereATapFindsThem)
     const Engine::UIRect start = main.StartGameButton()->GetComponent<Engine::RectTransform>()->ScreenRect();
     EXPECT_EQ(Engine::UIEventSystem::RaycastControl(start.Center()), main.StartGameButton());
     EXPECT_TRUE(Shown(main));
+    // The step slider has nothing to steer before the race.
+    const Engine::CanvasGroup& slider = *Only<UI::UISpirelSlider>().GetComponent<Engine::CanvasGroup>();
+    EXPECT_EQ(slider.Alpha(), 0.0f);
 
     Only<Engine::UIEventSystem>().Process(true, false, true, start.Center());
     EXPECT_EQ(Game::GameManager::Instance()->GameState(), Game::GameState::Gameplay);
     EXPECT_FALSE(Shown(main));
     EXPECT_TRUE(Shown(Only<UI::UIGameplayPanel>()));
+    EXPECT_TRUE(Shown(Only<UI::UISpirelSlider>()));
     EXPECT_EQ(Engine::UIEventSystem::RaycastControl(start.Center()), nullptr);
 }
 

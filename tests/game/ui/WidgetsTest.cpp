@@ -81,7 +81,7 @@ TEST_F(StepSliderTest, AGemMovesTheSliderOneFrameLaterStraightToTheNewPlace)
     EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
 }
 
-TEST_F(StepSliderTest, MainMenuDuringTheFadeBringsTheSliderBackWholeAtZero)
+TEST_F(StepSliderTest, MainMenuDuringTheFadeHidesTheSliderAtZeroAndTheNextRaceShowsItWhole)
 {
     // Every ring entering the finish opens the bonus section again.
     for (int contacts : {1, 3}) {
@@ -96,7 +96,13 @@ TEST_F(StepSliderTest, MainMenuDuringTheFadeBringsTheSliderBackWholeAtZero)
         EXPECT_GT(group->Alpha(), 0.0f);
         EXPECT_LT(group->Alpha(), 1.0f);
 
+        // Nothing to steer on the main menu.
         widget->ResetComponent();
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+        EXPECT_FALSE(group->BlocksRaycasts());
+        EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+        // The race brings it back whole, and the stopped fade does not pull it down again.
+        widget->Launch();
         RunFor(0.6f);
         EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
         EXPECT_TRUE(group->Interactable());
