@@ -25,6 +25,8 @@
 #include "flow/ui/UIMainMenu.h"
 #include "track/ColorScheme.h"
 
+#include "support/ThemeCases.h"
+
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
@@ -47,13 +49,8 @@ constexpr int Height = 960;
 constexpr float Tolerance = 4.0f / 255.0f;
 constexpr int StairsLayer = SpirelTest::Layers::Stairs;
 
-struct ThemeCase {
-    int theme;
-    const char* scheme; // the scheme LevelColorScheme picks for that theme
-    friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << "theme " << c.theme << " (" << c.scheme << ")"; }
-};
-
-const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}, {2, "colors/Mint"}, {3, "colors/Night"}};
+using TestSupport::ThemeCase;
+using TestSupport::Themes;
 
 float Distance(Engine::Rgba a, Engine::Rgba b)
 {
@@ -240,8 +237,6 @@ TEST_P(GameSceneRenderTest, TheMainMenuIsDrawnInTheThemesSkyAndFogWithThePlayBut
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, GameSceneRenderTest, ::testing::ValuesIn(Themes),
-                         [](const ::testing::TestParamInfo<ThemeCase>& info) {
-                             return "Theme" + std::to_string(info.param.theme);
-                         });
+                         TestSupport::ThemeName);
 
 } // namespace

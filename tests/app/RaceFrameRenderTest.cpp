@@ -49,6 +49,8 @@
 #include "track/Gem.h"
 #include "track/Wall.h"
 
+#include "support/ThemeCases.h"
+
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
@@ -137,13 +139,8 @@ StandOut Measure(const Frame& with, const Frame& without, const std::function<bo
     return out;
 }
 
-struct ThemeCase {
-    int theme;
-    const char* scheme; // the scheme LevelColorScheme picks for that theme
-    friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << "theme " << c.theme << " (" << c.scheme << ")"; }
-};
-
-const ThemeCase Themes[] = {{0, "colors/Lagoon"}, {1, "colors/Sunset"}, {2, "colors/Mint"}, {3, "colors/Night"}};
+using TestSupport::ThemeCase;
+using TestSupport::Themes;
 
 class RaceFrames : public ::testing::TestWithParam<ThemeCase> {
 protected:
@@ -455,9 +452,7 @@ TEST_P(RaceFrames, EachBonusPlatformTheRacerReachesLightsUpOnTheTrack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RaceFrames, ::testing::ValuesIn(Themes),
-                         [](const ::testing::TestParamInfo<ThemeCase>& info) {
-                             return "Theme" + std::to_string(info.param.theme);
-                         });
+                         TestSupport::ThemeName);
 
 /// The first theme only: the camera and the shadow do not change with the colours.
 class RaceCamera : public RaceFrames {};
